@@ -1,0 +1,73 @@
+#include "model/DmMain.h"
+#include "storage/DatabaseError.h"
+#include "storage/TransactionScope.h"
+
+namespace {
+const QString kSelectConfig = QStringLiteral("select * from Config where codestring=?");
+}
+
+QString TdmMain::GetConfigText(const QString& key, const QString& missing) {
+    auto row = OpenSQL(kSelectConfig, {key});
+    return row->IsEmpty() ? missing : row->AsString(QStringLiteral("NameString"));
+}
+
+double TdmMain::GetConfigNumber(const QString& key, double missing) {
+    auto row = OpenSQL(kSelectConfig, {key});
+    return row->IsEmpty() ? missing : row->AsFloat(QStringLiteral("NumericConfig"));
+}
+
+static void WriteConfig(TMyQuery& row, const QString& key, const QString& column, const QVariant& value) {
+    if (row.IsEmpty()) {
+        row.Append();
+        row.SetValue(QStringLiteral("codestring"), key);
+    } else {
+        row.Edit();
+    }
+    row.SetValue(column, value);
+    row.Post();
+}
+
+void TdmMain::SetConfigText(const QString& key, const QString& value) {
+    auto row = OpenSQL(kSelectConfig, {key});
+    WriteConfig(*row, key, QStringLiteral("NameString"), value);
+}
+
+void TdmMain::SetConfigNumber(const QString& key, double value) {
+    auto row = OpenSQL(kSelectConfig, {key});
+    WriteConfig(*row, key, QStringLiteral("NumericConfig"), value);
+}
+
+QString TdmMain::GetBaseVersion() { return GetConfigText(QStringLiteral("verbase"), QStringLiteral("0.0.0")); }
+
+void TdmMain::SetBaseVersion(const QString& version) { SetConfigText(QStringLiteral("verbase"), version); }
+
+QString TdmMain::GetMinProgramVersion() {
+    return GetConfigText(QStringLiteral("minverprog"), QStringLiteral("0.0.0"));
+}
+
+void TdmMain::SetMinProgramVersion(const QString& version) {
+    SetConfigText(QStringLiteral("minverprog"), version);
+}
+
+TDateTime TdmMain::GetCheckUpdateDate() {
+    return static_cast<qint64>(GetConfigNumber(QStringLiteral("chekupdatedate")));
+}
+
+void TdmMain::SetCheckUpdateDate(TDateTime date) {
+    try {
+        auto row = OpenSQL(kSelectConfig, {QStringLiteral("chekupdatedate")});
+        const qint64 day = static_cast<qint64>(DateOf(date));
+        if (!row->IsEmpty() && row->AsInteger(QStringLiteral("NumericConfig")) >= day) return;
+        TTransactionScope transaction(*this);
+        WriteConfig(*row, QStringLiteral("chekupdatedate"), QStringLiteral("NumericConfig"), day);
+        transaction.Commit();
+    } catch (const EDatabaseError&) {
+        // The date of the last check only saves a request; failing to store it is harmless.
+    }
+}
+
+bool TdmMain::IsDemoBase() {
+    auto row = OpenSQL(kSelectConfig, {QStringLiteral("demobase")});
+    return !row->IsEmpty() && !row->IsNull(QStringLiteral("NumericConfig")) &&
+           row->AsFloat(QStringLiteral("NumericConfig")) == 1.0;
+}

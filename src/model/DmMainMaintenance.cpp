@@ -1,0 +1,176 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <filesystem>
+
+#include "model/DmMain.h"
+#include "storage/Clock.h"
+#include "storage/DatabaseError.h"
+#include "storage/ProgramFolder.h"
+#include "storage/Prompt.h"
+#include "storage/Schema.h"
+#include "storage/TimeHelpers.h"
+#include "storage/TransactionScope.h"
+
+void TdmMain::CheckBaseVersion() {
+    const QString version = GetBaseVersion();
+    const QString minProgram = GetMinProgramVersion();
+    if (CompareVersions(kProgramVersion, minProgram) < 0) {
+        Prompt().Error(QStringLiteral("Для работы с выбранной базой (версия ") + version +
+                       QStringLiteral(") требуется более новая версия программы (") + minProgram +
+                       QStringLiteral(") чем текущая (") + kProgramVersion + QStringLiteral(")"));
+        CloseConnection();
+        return;
+    }
+    if (CompareVersions(version, kBaseVersion) < 0) {
+        if (Prompt().Confirm(QStringLiteral(
+                "Для работы программы требуется обновить базу данных. Произвести обновление?")))
+            UpgradeBase();
+        else
+            CloseConnection();
+    }
+}
+
+void TdmMain::UpgradeBase() {
+    const QString version = GetBaseVersion();
+    bool ok = true;
+    auto step = [&](const QString& target, const std::function<void()>& work) {
+        if (!ok || CompareVersions(version, target) >= 0) return;
+        try {
+            TTransactionScope transaction(*this);
+            work();
+            transaction.Commit();
+        } catch (const EDatabaseError& error) {
+            Prompt().Error(error.Message());
+            ok = false;
+        }
+    };
+    step(QStringLiteral("1.0.0"), [this] {
+        SetBaseVersion(QStringLiteral("1.0.0"));
+        SetMinProgramVersion(QStringLiteral("0.5.72"));
+    });
+    step(QStringLiteral("1.0.2"), [this] {
+        ExecSQL(QStringLiteral("ALTER TABLE job Add COLUMN Modified integer"));
+        ExecSQL(QStringLiteral("update job set Modified=1 where Fidbasejob=-1"));
+        ExecSQL(QStringLiteral("ALTER TABLE job \tDrop COLUMN fidbaseJob"));
+        SetBaseVersion(QStringLiteral("1.0.2"));
+        SetMinProgramVersion(QStringLiteral("0.5.81"));
+    });
+    if (ok)
+        Prompt().Inform(QStringLiteral("Обновление прошло успешно"));
+    else
+        CloseConnection();
+}
+
+bool TdmMain::CompactOpenBase() {
+    CloseConnection();
+    return CompactBase(TProgramFolder::ResolveBaseName(FSettings->GetDatabase()), QString(), GetPassword());
+}
+
+bool TdmMain::CompactBase(const QString& source, const QString& destination, const QString&) {
+    // The compacted copy is written beside the base and replaces it only once it is complete.
+    const QFileInfo sourceInfo(source);
+    QString target = destination;
+    std::unique_ptr<QTemporaryFile> temporary;
+    QString error;
+    if (!sourceInfo.isFile()) error = QStringLiteral("Файл не найден: ") + source;
+    if (error.isEmpty() && target.isEmpty()) {
+        temporary = std::make_unique<QTemporaryFile>(sourceInfo.absoluteDir().filePath(QStringLiteral("zaroXXXXXX.tmp")));
+        if (!temporary->open()) error = temporary->errorString();
+        else target = temporary->fileName();
+        if (temporary) temporary->close();
+    }
+    if (error.isEmpty()) {
+        QFile::remove(target);
+        const QString connectionName = QStringLiteral("zaro-compact");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            db.setDatabaseName(source);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            if (!db.open()) {
+                error = db.lastError().text();
+            } else {
+                QSqlQuery query(db);
+                if (!query.prepare(QStringLiteral("vacuum into ?"))) error = query.lastError().text();
+                query.addBindValue(target);
+                if (error.isEmpty() && !query.exec()) error = query.lastError().text();
+                query.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    if (error.isEmpty() && destination.isEmpty()) {
+        if (QFileInfo::exists(source + QStringLiteral("-wal")))
+            error = QStringLiteral("База данных используется другой программой, сжатие отменено.");
+    }
+    if (error.isEmpty() && destination.isEmpty()) {
+        std::error_code code;
+        std::filesystem::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData(), code);
+        if (code) error = QString::fromLocal8Bit(code.message().c_str());
+        QFile::remove(source + QStringLiteral("-shm"));
+    }
+    if (!error.isEmpty()) {
+        if (!target.isEmpty()) QFile::remove(target);
+        Prompt().Error(error);
+        return false;
+    }
+    return true;
+}
+
+void TdmMain::UpdateDemoDates() {
+    if (!IsDemoBase()) {
+        Prompt().Inform(QStringLiteral("Это база не демонстрационная, обновление дат не произведено"));
+        return;
+    }
+    try {
+        const QVariant first = SelectValue(QStringLiteral("select min(JobDate) from Job"));
+        if (first.isNull()) return;
+        const TDateTime firstDate = first.toDouble();
+        int shift = DaysDiff(StartOfTheWeek(TClock::Today()), StartOfTheWeek(firstDate));
+        if (DayOfTheWeek(firstDate) != 1) shift -= 7;
+        TTransactionScope transaction(*this);
+        const QVariantList n{shift};
+        auto shiftDates = [&](const QString& table, const QString& always, const QStringList& whenSet) {
+            QStringList assignments{always + QStringLiteral("=") + always + QStringLiteral("+?1")};
+            for (const QString& column : whenSet)
+                assignments << QStringLiteral("%1=case when %1 is null or %1=0 then %1 else %1+?1 end").arg(column);
+            ExecSQL(QStringLiteral("update %1 set %2").arg(table, assignments.join(QStringLiteral(", "))), n);
+        };
+        shiftDates(QStringLiteral("Task"), QStringLiteral("DateSettingDate"),
+                   {QStringLiteral("DatePlanCompletion"), QStringLiteral("DateFactCompletion"),
+                    QStringLiteral("DatePlanStart"), QStringLiteral("DateFactStart")});
+        shiftDates(QStringLiteral("Job"), QStringLiteral("JobSettingDate"), {QStringLiteral("JobDate")});
+        shiftDates(QStringLiteral("Periodicity"), QStringLiteral("DateBegin"), {QStringLiteral("DateEnd")});
+        ExecSQL(QStringLiteral("update Reminder set DateTimeReminder=DateTimeReminder+?"), n);
+        auto events = OpenSQL(QStringLiteral("select * from Events where TypeofEvent=1"));
+        for (events->First(); !events->Eof(); events->Next()) {
+            const QDate date(events->AsInteger(QStringLiteral("YearEvent")), events->AsInteger(QStringLiteral("MonthEvent")),
+                             events->AsInteger(QStringLiteral("DayEvent")));
+            if (!date.isValid()) continue;  // an event without a full date keeps it
+            const QDate moved = date.addDays(shift);
+            events->Edit();
+            events->SetValue(QStringLiteral("YearEvent"), moved.year());
+            events->SetValue(QStringLiteral("MonthEvent"), moved.month());
+            events->SetValue(QStringLiteral("DayEvent"), moved.day());
+            events->Post();
+        }
+        transaction.Commit();
+        Prompt().Inform(QStringLiteral("Обновление дат произведено успешно."));
+    } catch (const EDatabaseError&) {
+        // A failed shift leaves every date as it was.
+    }
+}
+
+bool TdmMain::CreateBase(const QString& fileName) {
+    QString error;
+    if (!CreateBaseFile(TProgramFolder::ResolveBaseName(fileName), error)) {
+        Prompt().Error(QStringLiteral("При создании файла произошла ошибка, файл не создан") +
+                       QStringLiteral("\n") + error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "storage/ConsolePrompt.h"
+
+#include <cstdio>
+
+static void PrintLine(const QString& text) {
+    std::fputs(qUtf8Printable(text + QLatin1Char('\n')), stderr);
+}
+
+void TConsolePrompt::Message(TMsgKind, const QString& text) { PrintLine(text); }
+
+TMsgButton TConsolePrompt::Question(const QString& text, const QList<TMsgButton>& buttons,
+                                    TMsgButton defaultButton, TMsgKind) {
+    TMsgButton answer = defaultButton;
+    if (FAnswer == TAnswer::Yes && buttons.contains(TMsgButton::Yes)) answer = TMsgButton::Yes;
+    if (FAnswer == TAnswer::No && buttons.contains(TMsgButton::No)) answer = TMsgButton::No;
+    PrintLine(text + QStringLiteral(" — ") +
+              (answer == TMsgButton::Yes ? QStringLiteral("да")
+                                         : answer == TMsgButton::No ? QStringLiteral("нет")
+                                                                    : QStringLiteral("ок")));
+    return answer;
+}
+
+bool TConsolePrompt::AskDateTime(const QString&, TDateTime&) { return false; }
+
+bool TConsolePrompt::EditObject(TCustomObject&) { return false; }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "storage/Prompt.h"
+
+// Answers without a window: messages go to standard error, questions take the fixed answer
+// given at construction (or their default button), and editors are not available.
+class TConsolePrompt : public TPrompt {
+public:
+    enum class TAnswer { Default, Yes, No };
+    explicit TConsolePrompt(TAnswer answer = TAnswer::Default) : FAnswer(answer) {}
+
+    void Message(TMsgKind kind, const QString& text) override;
+    TMsgButton Question(const QString& text, const QList<TMsgButton>& buttons,
+                        TMsgButton defaultButton, TMsgKind kind) override;
+    bool AskDateTime(const QString& caption, TDateTime& value) override;
+    bool EditObject(TCustomObject& object) override;
+    void ProgressStart(const QString&, int) override {}
+    void ProgressStep(int) override {}
+    void ProgressEnd() override {}
+
+private:
+    TAnswer FAnswer;
+};

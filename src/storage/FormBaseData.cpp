@@ -1,0 +1,173 @@
+#include "storage/FormBaseData.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "storage/ConsolePrompt.h"
+#include "storage/DatabaseError.h"
+#include "storage/ProgramFolder.h"
+#include "storage/SqlFunctions.h"
+
+TFormBaseData::TFormBaseData(QObject* parent)
+    : QObject(parent), FConnectionName(QStringLiteral("zaro-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    Timer.setInterval(60000);
+    connect(&Timer, &QTimer::timeout, this, [this] { TimerTick(); });
+}
+
+TFormBaseData::~TFormBaseData() { CloseConnection(); }
+
+bool TFormBaseData::IsConnected() const { return FConnection.isValid() && FConnection.isOpen(); }
+
+void TFormBaseData::CloseConnection() {
+    if (!FConnection.isValid()) return;
+    FConnection.close();
+    FConnection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(FConnectionName);
+    FTransactionLevel = 0;
+    FTableInfo.clear();
+}
+
+sqlite3* TFormBaseData::Handle() const {
+    const QVariant handle = FConnection.driver() ? FConnection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void TFormBaseData::ConfigureConnection() {
+    sqlite3* db = Handle();
+    if (!db || !RegisterSqlFunctions(db))
+        throw EDatabaseError(QStringLiteral("Не удалось подготовить соединение с базой"));
+    // A base may come from anywhere: its schema gets no power to call our functions.
+    ExecSQL(QStringLiteral("pragma trusted_schema=off"));
+    // Reading the schema here makes a file that is not a base fail now, before anything is written.
+    SelectValue(QStringLiteral("select count(*) from sqlite_master"));
+}
+
+bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
+    CloseConnection();
+    FDatabasePath = TProgramFolder::ResolveBaseName(fileName);
+    bool connected = false;
+    try {
+        if (!QFileInfo(FDatabasePath).isFile())
+            throw EDatabaseError(QStringLiteral("Файл не найден: ") + FDatabasePath);
+        FConnection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
+        FConnection.setDatabaseName(FDatabasePath);
+        // A second program on the same base waits for a write to finish instead of failing.
+        FConnection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!FConnection.open()) throw EDatabaseError(FConnection.lastError().text());
+        ConfigureConnection();
+        CheckBaseVersion();
+        if (IsConnected()) {
+            if (SelectValue(QStringLiteral("pragma journal_mode")).toString() != QLatin1String("wal"))
+                SelectValue(QStringLiteral("pragma journal_mode=wal"));
+            connected = true;
+            AfterConnect();
+        }
+    } catch (const EDatabaseError& error) {
+        // A failure after the base was accepted is reported but keeps the base open.
+        if (!connected) CloseConnection();
+        Prompt().Error(QStringLiteral("Ошибка при открытии файла: ") + fileName + QLatin1Char('\n') +
+                       DescribeOpenError(error.Message()));
+    }
+    return IsConnected();
+}
+
+TPrompt& TFormBaseData::Prompt() {
+    static TConsolePrompt console;
+    return FPrompt ? *FPrompt : console;
+}
+
+std::unique_ptr<TMyQuery> TFormBaseData::CreateQuery() { return std::make_unique<TMyQuery>(*this); }
+
+std::unique_ptr<TMyQuery> TFormBaseData::OpenSQL(const QString& sql, const QVariantList& params) {
+    auto query = CreateQuery();
+    OpenSQL(sql, *query, params);
+    return query;
+}
+
+std::unique_ptr<TMyQuery> TFormBaseData::OpenSQLList(const QStringList& lines, const QVariantList& params) {
+    return OpenSQL(lines.join(QLatin1Char('\n')), params);
+}
+
+TMyQuery& TFormBaseData::OpenSQL(const QString& sql, TMyQuery& query, const QVariantList& params) {
+    query.SetSQL(sql);
+    query.SetParams(params);
+    query.Open();
+    return query;
+}
+
+int TFormBaseData::ExecSQL(const QString& sql, const QVariantList& params) {
+    if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
+    QSqlQuery query(FConnection);
+    if (!query.prepare(sql)) throw EDatabaseError(query.lastError().text());
+    for (const QVariant& param : params) query.addBindValue(param);
+    if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    return query.numRowsAffected();
+}
+
+QVariant TFormBaseData::SelectValue(const QString& sql, const QVariantList& params) {
+    if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
+    QSqlQuery query(FConnection);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) throw EDatabaseError(query.lastError().text());
+    for (const QVariant& param : params) query.addBindValue(param);
+    if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void TFormBaseData::BeginTrans() {
+    ExecSQL(FTransactionLevel == 0 ? QStringLiteral("begin immediate")
+                                   : QStringLiteral("savepoint level%1").arg(FTransactionLevel));
+    ++FTransactionLevel;
+}
+
+void TFormBaseData::CommitTrans() {
+    if (FTransactionLevel == 0) throw EDatabaseError(QStringLiteral("Нет открытой транзакции"));
+    const int level = FTransactionLevel - 1;
+    ExecSQL(level == 0 ? QStringLiteral("commit") : QStringLiteral("release level%1").arg(level));
+    FTransactionLevel = level;
+}
+
+void TFormBaseData::RollbackTrans() {
+    if (FTransactionLevel == 0) throw EDatabaseError(QStringLiteral("Нет открытой транзакции"));
+    const int level = --FTransactionLevel;
+    if (level == 0) {
+        ExecSQL(QStringLiteral("rollback"));
+    } else {
+        ExecSQL(QStringLiteral("rollback to level%1").arg(level));
+        ExecSQL(QStringLiteral("release level%1").arg(level));
+    }
+}
+
+const TTableInfo& TFormBaseData::TableInfo(const QString& table) {
+    const QString key = table.toLower();
+    auto found = FTableInfo.constFind(key);
+    if (found != FTableInfo.cend()) return *found;
+    TTableInfo info;
+    QSqlQuery query(FConnection);
+    if (!query.prepare(QStringLiteral("select name, pk from pragma_table_info(?)")))
+        throw EDatabaseError(query.lastError().text());
+    query.addBindValue(table);
+    if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    while (query.next()) {
+        const QString column = query.value(0).toString();
+        info.Columns.insert(column.toLower(), column);
+        if (query.value(1).toInt() == 1) info.KeyColumn = column;
+    }
+    if (info.Columns.isEmpty()) throw EDatabaseError(QStringLiteral("Нет таблицы ") + table);
+    info.Name = table;
+    return *FTableInfo.insert(key, info);
+}
+
+QString TFormBaseData::DateToSQL(TDateTime date) {
+    return QString::number(static_cast<qint64>(DateOf(date)));
+}
+
+QString TFormBaseData::FloatToSQL(double value) {
+    return QString::number(value, 'g', 15);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <memory>
+
+#include "storage/DayCount.h"
+#include "storage/MyQuery.h"
+#include "storage/TableInfo.h"
+
+class TPrompt;
+struct sqlite3;
+
+// Owns the one connection to the open base, creates queries over it, runs statements and keeps
+// the nesting of transactions. The application's data module derives from it.
+class TFormBaseData : public QObject {
+    Q_OBJECT
+public:
+    explicit TFormBaseData(QObject* parent = nullptr);
+    ~TFormBaseData() override;
+
+    // Opens a base; relative names resolve against the program folder. Any failure is reported
+    // as "Ошибка при открытии файла: " + the name as given, and leaves no connection open.
+    bool OpenDatabaseFile(const QString& fileName);
+    bool IsConnected() const;
+    void CloseConnection();
+    // Full path of the open base, or of the last one tried.
+    const QString& DatabasePath() const { return FDatabasePath; }
+    QSqlDatabase& Connection() { return FConnection; }
+    sqlite3* Handle() const;
+
+    std::unique_ptr<TMyQuery> CreateQuery();
+    // Opens a query; outside values go in params and are bound to the '?' in the text.
+    std::unique_ptr<TMyQuery> OpenSQL(const QString& sql, const QVariantList& params = {});
+    std::unique_ptr<TMyQuery> OpenSQLList(const QStringList& lines, const QVariantList& params = {});
+    // Re-uses an existing query for another statement.
+    TMyQuery& OpenSQL(const QString& sql, TMyQuery& query, const QVariantList& params = {});
+    // Runs a statement and returns the number of rows it changed.
+    int ExecSQL(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid value when there is no row.
+    QVariant SelectValue(const QString& sql, const QVariantList& params = {});
+
+    // Nested transactions: the outer level is a real transaction, inner levels are savepoints.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return FTransactionLevel > 0; }
+    int TransactionLevel() const { return FTransactionLevel; }
+
+    const TTableInfo& TableInfo(const QString& table);
+
+    static QString DateToSQL(TDateTime date);
+    static QString FloatToSQL(double value);
+
+    TPrompt& Prompt();
+    void SetPrompt(TPrompt* prompt) { FPrompt = prompt; }
+
+    QTimer Timer;
+
+protected:
+    virtual void AfterConnect() {}
+    virtual void CheckBaseVersion() {}
+    virtual QString GetPassword() const { return {}; }
+    virtual void TimerTick() {}
+    // Turns a failure to open into a text a user understands.
+    virtual QString DescribeOpenError(const QString& error) const { return error; }
+
+private:
+    void ConfigureConnection();
+
+    QString FConnectionName;
+    QSqlDatabase FConnection;
+    QString FDatabasePath;
+    int FTransactionLevel = 0;
+    QHash<QString, TTableInfo> FTableInfo;
+    TPrompt* FPrompt = nullptr;
+};

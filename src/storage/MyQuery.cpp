@@ -1,0 +1,190 @@
+#include "storage/MyQuery.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "storage/DatabaseError.h"
+#include "storage/FormBaseData.h"
+
+TMyQuery::TMyQuery(TFormBaseData& owner) : FOwner(owner) {}
+
+void TMyQuery::SetSQL(const QString& sql) {
+    Close();
+    FSQL = sql;
+}
+
+void TMyQuery::Open() {
+    Close();
+    QSqlQuery query(FOwner.Connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(FSQL)) throw EDatabaseError(query.lastError().text());
+    for (const QVariant& param : FParams) query.addBindValue(param);
+    if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    for (int i = 0; i < count; ++i) FFieldNames << record.fieldName(i);
+    // Walking backwards lets the first of two equal names win, as joins expect.
+    for (int i = count - 1; i >= 0; --i) FFieldIndex.insert(FFieldNames[i].toLower(), i);
+    while (query.next()) {
+        for (int i = 0; i < count; ++i) FValues.append(query.value(i));
+        ++FRowCount;
+    }
+    if (query.lastError().isValid()) throw EDatabaseError(query.lastError().text());
+    FState = TState::Browse;
+    FRecNo = 0;
+}
+
+void TMyQuery::Close() {
+    FFieldNames.clear();
+    FFieldIndex.clear();
+    FValues.clear();
+    FBuffer.clear();
+    FChanged.clear();
+    FRowCount = 0;
+    FRecNo = 0;
+    FState = TState::Inactive;
+}
+
+void TMyQuery::MoveTo(int recNo) {
+    if (FState == TState::Edit || FState == TState::Insert) Post();
+    FRecNo = std::clamp(recNo, 0, FRowCount);
+}
+
+int TMyQuery::FieldIndex(const QString& name) const { return FFieldIndex.value(name.toLower(), -1); }
+
+int TMyQuery::RequireField(const QString& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0) throw EDatabaseError(QStringLiteral("Поле '%1' не найдено").arg(name));
+    return index;
+}
+
+void TMyQuery::RequireRow() const {
+    if (FState == TState::Inactive) throw EDatabaseError(QStringLiteral("Запрос не открыт"));
+    if (FState == TState::Browse && Eof()) throw EDatabaseError(QStringLiteral("Нет текущей записи"));
+}
+
+const QVariant& TMyQuery::Value(int field) const {
+    RequireRow();
+    if (FState == TState::Edit || FState == TState::Insert) return FBuffer[field];
+    return RowData(FRecNo)[field];
+}
+
+void TMyQuery::SetValue(int field, const QVariant& value) {
+    if (FState != TState::Edit && FState != TState::Insert)
+        throw EDatabaseError(QStringLiteral("Запись не редактируется"));
+    FBuffer[field] = value;
+    FChanged[field] = true;
+}
+
+static bool SameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    const bool numericA = a.typeId() != QMetaType::QString;
+    const bool numericB = b.typeId() != QMetaType::QString;
+    if (numericA && numericB) return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+bool TMyQuery::Locate(const QString& name, const QVariant& value) {
+    const int field = RequireField(name);
+    if (FState == TState::Edit || FState == TState::Insert) Post();
+    for (int row = 0; row < FRowCount; ++row) {
+        if (SameValue(RowData(row)[field], value)) {
+            FRecNo = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMyQuery::Edit() {
+    if (FState == TState::Edit || FState == TState::Insert) return;
+    RequireRow();
+    FBuffer = QList<QVariant>(RowData(FRecNo), RowData(FRecNo) + FieldCount());
+    FChanged = QList<bool>(FieldCount(), false);
+    FState = TState::Edit;
+}
+
+void TMyQuery::Append() {
+    if (FState == TState::Inactive) throw EDatabaseError(QStringLiteral("Запрос не открыт"));
+    if (FState == TState::Edit || FState == TState::Insert) Post();
+    FBuffer = QList<QVariant>(FieldCount());
+    FChanged = QList<bool>(FieldCount(), false);
+    FState = TState::Insert;
+}
+
+void TMyQuery::Cancel() {
+    if (FState != TState::Edit && FState != TState::Insert) return;
+    FBuffer.clear();
+    FChanged.clear();
+    FState = TState::Browse;
+}
+
+QString TMyQuery::UpdateTable() const {
+    if (!FUpdateTable.isEmpty()) return FUpdateTable;
+    static const QRegularExpression from(QStringLiteral(R"(\bfrom\s+[\s(]*\[?([A-Za-z_][A-Za-z0-9_]*))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = from.match(FSQL);
+    if (!match.hasMatch()) throw EDatabaseError(QStringLiteral("Запрос не может изменять данные"));
+    return match.captured(1);
+}
+
+void TMyQuery::Post() {
+    if (FState != TState::Edit && FState != TState::Insert) return;
+    if (BeforePost) BeforePost(*this);
+    const TTableInfo& table = FOwner.TableInfo(UpdateTable());
+    const int keyField = table.KeyColumn.isEmpty() ? -1 : FieldIndex(table.KeyColumn);
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (!FChanged[i] || i == keyField) continue;
+        const QString column = table.Column(FFieldNames[i]);
+        if (column.isEmpty()) continue;
+        columns << column;
+        values << FBuffer[i];
+    }
+    QSqlQuery query(FOwner.Connection());
+    QString sql;
+    if (FState == TState::Edit) {
+        if (keyField < 0) throw EDatabaseError(QStringLiteral("Запрос не содержит ключа таблицы ") + table.Name);
+        if (!columns.isEmpty()) {
+            sql = QStringLiteral("update %1 set %2=? where %3=?")
+                      .arg(table.Name, columns.join(QStringLiteral("=?, ")), table.KeyColumn);
+            values << FBuffer[keyField];
+        }
+    } else if (columns.isEmpty()) {
+        sql = QStringLiteral("insert into %1 default values").arg(table.Name);
+    } else {
+        sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(table.Name, columns.join(QLatin1Char(',')),
+                       QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    }
+    if (!sql.isEmpty()) {
+        if (!query.prepare(sql)) throw EDatabaseError(query.lastError().text());
+        for (const QVariant& value : values) query.addBindValue(value);
+        if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    }
+    if (FState == TState::Insert) {
+        if (keyField >= 0) FBuffer[keyField] = query.lastInsertId().toLongLong();
+        FValues.append(FBuffer);
+        FRecNo = FRowCount++;
+    } else {
+        std::copy(FBuffer.cbegin(), FBuffer.cend(), RowData(FRecNo));
+    }
+    FBuffer.clear();
+    FChanged.clear();
+    FState = TState::Browse;
+}
+
+void TMyQuery::Delete() {
+    Cancel();
+    RequireRow();
+    const TTableInfo& table = FOwner.TableInfo(UpdateTable());
+    const int keyField = table.KeyColumn.isEmpty() ? -1 : FieldIndex(table.KeyColumn);
+    if (keyField < 0) throw EDatabaseError(QStringLiteral("Запрос не содержит ключа таблицы ") + table.Name);
+    FOwner.ExecSQL(QStringLiteral("delete from %1 where %2=?").arg(table.Name, table.KeyColumn),
+                   {RowData(FRecNo)[keyField]});
+    FValues.remove(qsizetype(FRecNo) * FieldCount(), FieldCount());
+    --FRowCount;
+}

@@ -1,0 +1,108 @@
+#include "storage/Schema.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+
+#include "storage/SqlFunctions.h"
+
+QStringList SchemaStatements() {
+    // Dates, times and durations are REAL day counts; booleans 0/1; missing references NULL.
+    const QString names = QStringLiteral(" collate RUSSIAN");
+    return {
+        QStringLiteral("pragma application_id=1514230351"),
+        QStringLiteral("create table Job (IDJob integer primary key autoincrement, JobSettingDate real, "
+                       "JobDate real, PlanJob text%1, PlanJobDescription text, TimePlanStart real, "
+                       "TimePlanStartisPlan integer default 0, TimePlanExecution real, "
+                       "TimeFactExecution real, Completed integer default 0, Maked text, "
+                       "NotShowInWorkDay integer default 0, RemindFor integer, FIDTask integer, "
+                       "FIDJobPlace integer, FIDKindJob integer, FidImportance integer, "
+                       "FidCustomer integer, FidPerson integer, FidProject integer, "
+                       "FidPeriodicity integer, Modified integer)").arg(names),
+        QStringLiteral("create table Periodicity (idPeriodicity integer primary key autoincrement, "
+                       "DateBegin real, DateEnd real, NumRepeat integer, KindPeriodicity integer, "
+                       "NumDay integer, dayOfWeek integer, NumMonth integer)"),
+        QStringLiteral("create table Task (IDTask integer primary key autoincrement, NameTask text%1, "
+                       "FIDParentTask integer, DateSettingDate real, DatePlanStart real, "
+                       "DatePlanCompletion real, DateFactStart real, DateFactCompletion real, "
+                       "Laboriousness real, Percent integer, TaskPriority integer, Note text, "
+                       "Results text, FIDTaskSource integer, FIDExecutionplace integer, "
+                       "FIDPerson integer, FIDCustomer integer, FIDImportance integer, "
+                       "FIDProject integer)").arg(names),
+        QStringLiteral("create table Customer (IDCustomer integer primary key autoincrement, "
+                       "NameCustomer text%1, PhoneCustomer text, AddressCustomer text, "
+                       "FIDImportance integer)").arg(names),
+        QStringLiteral("create table Person (IDPerson integer primary key autoincrement, "
+                       "NamePerson text%1, PhonePerson text, AddressPerson text, FIDCustomer integer, "
+                       "FIDImportance integer)").arg(names),
+        QStringLiteral("create table Project (IDProject integer primary key autoincrement, "
+                       "NameProject text%1, FIDCustomer integer, FIDPerson integer, "
+                       "FIDImportance integer)").arg(names),
+        QStringLiteral("create table Importance (IDImportance integer primary key autoincrement, "
+                       "NameImportance text%1, Weight real)").arg(names),
+        QStringLiteral("create table KindJob (IDKindJob integer primary key autoincrement, "
+                       "NameKindJob text%1)").arg(names),
+        QStringLiteral("create table JobPlace (IDJobPlace integer primary key autoincrement, "
+                       "NameJobPlace text%1)").arg(names),
+        QStringLiteral("create table Reminder (idReminder integer primary key autoincrement, "
+                       "FIDJob integer, DateTimeReminder real, TextReminder text%1)").arg(names),
+        QStringLiteral("create table Events (IDEvent integer primary key autoincrement, "
+                       "NameEvent text%1, DayEvent integer, MonthEvent integer, YearEvent integer, "
+                       "TypeofEvent integer)").arg(names),
+        QStringLiteral("create table Config (IDConfig integer primary key autoincrement, "
+                       "codestring text, NumericConfig real, NameString text)"),
+        QStringLiteral("create index JobByDate on Job (JobDate)"),
+        QStringLiteral("create index JobByTask on Job (FIDTask)"),
+        QStringLiteral("create index JobBySeries on Job (FidPeriodicity)"),
+        QStringLiteral("create index TaskByParent on Task (FIDParentTask)"),
+        QStringLiteral("create index ReminderByJob on Reminder (FIDJob)"),
+        QStringLiteral("create index ReminderByMoment on Reminder (DateTimeReminder)"),
+        QStringLiteral("create index ConfigByKey on Config (codestring)"),
+        QStringLiteral("insert into Config (codestring, NameString) values ('verbase', '%1')").arg(kBaseVersion),
+        QStringLiteral("insert into Config (codestring, NameString) values ('minverprog', '%1')").arg(kProgramVersion),
+    };
+}
+
+bool CreateBaseFile(const QString& path, QString& error) {
+    const QFileInfo target(path);
+    if (target.exists()) {
+        error = QStringLiteral("Файл уже существует: ") + path;
+        return false;
+    }
+    if (!QDir().mkpath(target.absolutePath())) {
+        error = QStringLiteral("Не удалось создать папку ") + target.absolutePath();
+        return false;
+    }
+    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral("zaroXXXXXX.tmp")));
+    if (!temporary.open()) {
+        error = temporary.errorString();
+        return false;
+    }
+    temporary.close();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temporary.fileName()).constData(), &db,
+                             SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK && !RegisterSqlFunctions(db)) rc = SQLITE_ERROR;
+    QStringList statements = SchemaStatements();
+    statements.prepend(QStringLiteral("begin"));
+    statements.append(QStringLiteral("commit"));
+    for (const QString& statement : statements) {
+        if (rc != SQLITE_OK) break;
+        rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "sqlite");
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK) return false;
+    // Linking rather than renaming refuses to replace a file that appeared meanwhile.
+    std::error_code code;
+    std::filesystem::create_hard_link(QFile::encodeName(temporary.fileName()).constData(),
+                                      QFile::encodeName(target.absoluteFilePath()).constData(), code);
+    if (code) {
+        error = QString::fromLocal8Bit(code.message().c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// Name of the collation that orders names as a Russian reader expects: case ignored and
+// "ё" sorted with "е".
+inline constexpr const char* kRussianCollation = "RUSSIAN";
+
+// Registers on a raw connection the case-insensitive Unicode LIKE (two- and three-argument forms,
+// ESCAPE kept) and the Russian collation. Every connection to a base needs them.
+bool RegisterSqlFunctions(sqlite3* db);
+
+int CompareRussian(const QString& a, const QString& b);
+bool LikeMatch(const QString& pattern, const QString& text, QChar escape = QChar());

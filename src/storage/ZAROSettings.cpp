@@ -1,0 +1,138 @@
+#include "storage/ZAROSettings.h"
+
+#include <QTime>
+
+#include "storage/MyQuery.h"
+
+namespace {
+
+const QString kDefaults = QStringLiteral("Defaults/");
+
+QString TimeText(TDateTime value) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(TimeOfDayMs(value))).toString(QStringLiteral("HH:mm:ss"));
+}
+
+void ReadTime(QSettings& ini, const QString& key, TDateTime& field) {
+    const QString text = ini.value(kDefaults + key).toString().trimmed();
+    for (const QString& format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid()) {
+            field = time.msecsSinceStartOfDay() / kMsPerDay;
+            return;
+        }
+    }
+}
+
+void ReadInt(QSettings& ini, const QString& key, int& field) {
+    bool ok = false;
+    const int value = ini.value(kDefaults + key).toString().trimmed().toInt(&ok);
+    if (ok) field = value;
+}
+
+void ReadBool(QSettings& ini, const QString& key, bool& field) {
+    int value = field ? 1 : 0;
+    ReadInt(ini, key, value);
+    field = value != 0;
+}
+
+}  // namespace
+
+TZAROSettings::TZAROSettings(const QString& name) : TADOSettings(name) {
+    SetDefaults();
+    UseRegistry = true;
+    UseIni = true;
+}
+
+void TZAROSettings::SetDefaults() {
+    DefaultCustomer = 0;
+    DefaultPlace = 0;
+    DefaultTimeStart = EncodeTime(8, 0);
+    DefaultTimeEnd = EncodeTime(17, 0);
+    MinJobDurationForShowInWorkDay = EncodeTime(0, 15);
+    EventOnlyOnce = false;
+    EventYestoday = false;
+    DaysBefor = 0;
+    NotifyNewVer = true;
+    NotifyNewVerBetta = false;
+    ScaleCalendarInHour = 8;
+    MainView = 1;
+    TimeScroll = EncodeTime(0, 15);
+    DatabasePassword = QStringLiteral("Kromwala");
+}
+
+void TZAROSettings::LoadFromRegistry(QSettings& registry) {
+    ReadInt(registry, QStringLiteral("DefaultCustomer"), DefaultCustomer = 0);
+    ReadInt(registry, QStringLiteral("DefaultPlace"), DefaultPlace = 0);
+}
+
+void TZAROSettings::SaveToRegistry(QSettings& registry) {
+    registry.setValue(kDefaults + QStringLiteral("DefaultCustomer"), QString::number(DefaultCustomer));
+    registry.setValue(kDefaults + QStringLiteral("DefaultPlace"), QString::number(DefaultPlace));
+}
+
+void TZAROSettings::LoadFromIni(QSettings& ini) {
+    TADOSettings::LoadFromIni(ini);
+    FDatabase = ini.value(kDefaults + QStringLiteral("Database"), GetDefaultDatabase()).toString();
+    ReadTime(ini, QStringLiteral("DefaultTimeStart"), DefaultTimeStart);
+    ReadTime(ini, QStringLiteral("DefaultTimeEnd"), DefaultTimeEnd);
+    ReadTime(ini, QStringLiteral("MinJobDurationForShowInWorkDay"), MinJobDurationForShowInWorkDay);
+    ReadBool(ini, QStringLiteral("NotifyNewVer"), NotifyNewVer);
+    ReadBool(ini, QStringLiteral("NotifyNewVerBetta"), NotifyNewVerBetta);
+    ReadInt(ini, QStringLiteral("ScaleCalendarInHour"), ScaleCalendarInHour);
+    ReadInt(ini, QStringLiteral("MainView"), MainView);
+    ReadTime(ini, QStringLiteral("TimeScroll"), TimeScroll);
+    const QString password = ini.value(kDefaults + QStringLiteral("DatabasePassword")).toString();
+    if (!password.isEmpty()) DatabasePassword = password;
+}
+
+void TZAROSettings::SaveToIni(QSettings& ini) {
+    TADOSettings::SaveToIni(ini);
+    ini.setValue(kDefaults + QStringLiteral("Database"), FDatabase);
+    ini.setValue(kDefaults + QStringLiteral("DefaultTimeStart"), TimeText(DefaultTimeStart));
+    ini.setValue(kDefaults + QStringLiteral("DefaultTimeEnd"), TimeText(DefaultTimeEnd));
+    ini.setValue(kDefaults + QStringLiteral("MinJobDurationForShowInWorkDay"),
+                 TimeText(MinJobDurationForShowInWorkDay));
+    ini.setValue(kDefaults + QStringLiteral("NotifyNewVer"), NotifyNewVer ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.setValue(kDefaults + QStringLiteral("NotifyNewVerBetta"),
+                 NotifyNewVerBetta ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.setValue(kDefaults + QStringLiteral("ScaleCalendarInHour"), QString::number(ScaleCalendarInHour));
+    ini.setValue(kDefaults + QStringLiteral("MainView"), QString::number(MainView));
+    ini.setValue(kDefaults + QStringLiteral("TimeScroll"), TimeText(TimeScroll));
+}
+
+void TZAROSettings::Assign(const TSettings& source) {
+    TADOSettings::Assign(source);
+    if (auto* other = dynamic_cast<const TZAROSettings*>(&source)) {
+        DefaultCustomer = other->DefaultCustomer;
+        DefaultPlace = other->DefaultPlace;
+        DefaultTimeStart = other->DefaultTimeStart;
+        DefaultTimeEnd = other->DefaultTimeEnd;
+        NotifyNewVer = other->NotifyNewVer;
+        NotifyNewVerBetta = other->NotifyNewVerBetta;
+    }
+}
+
+void TZAROSettings::LoadFromDataSet(TMyQuery& config) {
+    if (config.Locate(QStringLiteral("codestring"), QStringLiteral("seoo")))
+        EventOnlyOnce = config.AsInteger(QStringLiteral("NumericConfig")) != 0;
+    if (config.Locate(QStringLiteral("codestring"), QStringLiteral("sey")))
+        EventYestoday = config.AsInteger(QStringLiteral("NumericConfig")) != 0;
+    if (config.Locate(QStringLiteral("codestring"), QStringLiteral("sedb")))
+        DaysBefor = config.AsInteger(QStringLiteral("NumericConfig"));
+}
+
+void TZAROSettings::SaveToDataSet(TMyQuery& config) {
+    const std::pair<QString, int> values[] = {{QStringLiteral("seoo"), EventOnlyOnce ? 1 : 0},
+                                              {QStringLiteral("sey"), EventYestoday ? 1 : 0},
+                                              {QStringLiteral("sedb"), DaysBefor}};
+    for (const auto& [key, value] : values) {
+        if (config.Locate(QStringLiteral("codestring"), key)) {
+            config.Edit();
+        } else {
+            config.Append();
+            config.SetValue(QStringLiteral("codestring"), key);
+        }
+        config.SetValue(QStringLiteral("NumericConfig"), value);
+        config.Post();
+    }
+}

@@ -1,0 +1,213 @@
+#include <QtTest>
+
+#include "model/DmMain.h"
+#include "storage/ProgramFolder.h"
+#include "storage/UserSettings.h"
+#include "support/TestHome.h"
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartUsesDefaults();
+    void defaultBaseResolvesBelowProgramFolder();
+    void iniValues_data();
+    void iniValues();
+    void registryValues();
+    void missingRegistryKeyAppliesDefaults();
+    void saveAndLoadRoundTrip();
+    void configSettingsLoadedOnOpen();
+    void configSettingsSavedAppendOrEdit();
+    void configGetters();
+    void checkUpdateDateOnlyMovesForward();
+    void demoBaseOnlyForOne_data();
+    void demoBaseOnlyForOne();
+};
+
+static void WriteIni(TTestHome& home, const QString& key, const QString& value) {
+    QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Defaults/") + key, value);
+}
+
+void TestSettings::firstStartUsesDefaults() {
+    TTestHome home;
+    TZAROSettings settings;
+    settings.Load();
+    QCOMPARE(settings.GetDatabase(), QStringLiteral("data\\qel"));
+    QCOMPARE(settings.MainView, 1);
+    QVERIFY(settings.NotifyNewVer);
+    QVERIFY(!settings.NotifyNewVerBetta);
+    QCOMPARE(settings.DefaultTimeStart, EncodeTime(8, 0));
+    QCOMPARE(settings.DefaultTimeEnd, EncodeTime(17, 0));
+    QCOMPARE(settings.MinJobDurationForShowInWorkDay, EncodeTime(0, 15));
+    QCOMPARE(settings.TimeScroll, EncodeTime(0, 15));
+    QCOMPARE(settings.ScaleCalendarInHour, 8);
+    QCOMPARE(settings.DefaultCustomer, 0);
+    QVERIFY(!QFile::exists(settings.GetIniFileName()));
+}
+
+void TestSettings::defaultBaseResolvesBelowProgramFolder() {
+    TTestHome home;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    home.CreateBase(QStringLiteral("data/qel.zaro"));
+    TdmMain& data = home.Data(false);
+    QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
+    QCOMPARE(data.DatabasePath(), home.Path(QStringLiteral("data/qel.zaro")));
+    QDir::setCurrent(saved);
+}
+
+void TestSettings::iniValues_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("time") << "DefaultTimeStart" << "09:30:00" << "start" << QVariant(EncodeTime(9, 30));
+    QTest::newRow("short time") << "TimeScroll" << "00:30" << "scroll" << QVariant(EncodeTime(0, 30));
+    QTest::newRow("unreadable time keeps default") << "DefaultTimeEnd" << "пять" << "end"
+                                                   << QVariant(EncodeTime(17, 0));
+    QTest::newRow("integer") << "ScaleCalendarInHour" << "12" << "scale" << QVariant(12);
+    QTest::newRow("unreadable integer keeps default") << "MainView" << "x" << "view" << QVariant(1);
+    QTest::newRow("bool zero") << "NotifyNewVer" << "0" << "notify" << QVariant(false);
+    QTest::newRow("bool any other number") << "NotifyNewVerBetta" << "7" << "betta" << QVariant(true);
+    QTest::newRow("database") << "Database" << "bases\\work" << "database" << QVariant("bases\\work");
+}
+
+void TestSettings::iniValues() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QVariant, expected);
+    TTestHome home;
+    WriteIni(home, key, text);
+    TZAROSettings settings;
+    settings.Load();
+    const QHash<QString, QVariant> fields{
+        {"start", settings.DefaultTimeStart}, {"end", settings.DefaultTimeEnd},
+        {"scroll", settings.TimeScroll},      {"scale", settings.ScaleCalendarInHour},
+        {"view", settings.MainView},          {"notify", settings.NotifyNewVer},
+        {"betta", settings.NotifyNewVerBetta}, {"database", settings.GetDatabase()}};
+    QCOMPARE(fields.value(field), expected);
+}
+
+void TestSettings::registryValues() {
+    TTestHome home;
+    {
+        auto registry = OpenUserSettings();
+        registry->setValue(QStringLiteral("Defaults/DefaultCustomer"), QStringLiteral("12"));
+        registry->setValue(QStringLiteral("Defaults/DefaultPlace"), QStringLiteral("bad"));
+    }
+    TZAROSettings settings;
+    settings.Load();
+    QCOMPARE(settings.DefaultCustomer, 12);
+    QCOMPARE(settings.DefaultPlace, 0);
+}
+
+void TestSettings::missingRegistryKeyAppliesDefaults() {
+    TTestHome home;
+    TZAROSettings settings;
+    settings.DefaultCustomer = 5;
+    settings.MainView = 3;
+    settings.Load();
+    QCOMPARE(settings.DefaultCustomer, 0);
+    QCOMPARE(settings.MainView, 1);
+}
+
+void TestSettings::saveAndLoadRoundTrip() {
+    TTestHome home;
+    TZAROSettings settings;
+    settings.SetDatabase(QStringLiteral("../bases/x.zaro"));
+    settings.DefaultCustomer = 3;
+    settings.DefaultPlace = 4;
+    settings.DefaultTimeStart = EncodeTime(7, 45);
+    settings.MinJobDurationForShowInWorkDay = EncodeTime(0, 5);
+    settings.NotifyNewVer = false;
+    settings.MainView = 3;
+    settings.Save();
+    TZAROSettings loaded;
+    loaded.Load();
+    QCOMPARE(loaded.GetDatabase(), QStringLiteral("../bases/x.zaro"));
+    QCOMPARE(loaded.DefaultCustomer, 3);
+    QCOMPARE(loaded.DefaultPlace, 4);
+    QCOMPARE(loaded.DefaultTimeStart, EncodeTime(7, 45));
+    QCOMPARE(loaded.MinJobDurationForShowInWorkDay, EncodeTime(0, 5));
+    QVERIFY(!loaded.NotifyNewVer);
+    QCOMPARE(loaded.MainView, 3);
+    QFile ini(settings.GetIniFileName());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    QVERIFY(text.contains("MainView"));
+    QVERIFY(!text.contains("Password") && !text.contains("Kromwala"));
+}
+
+void TestSettings::configSettingsLoadedOnOpen() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Config (codestring, NumericConfig) values ('seoo', 1), ('sedb', 5)"));
+    data.Settings().EventYestoday = true;
+    home.Reopen();
+    QVERIFY(data.Settings().EventOnlyOnce);
+    QVERIFY(data.Settings().EventYestoday);  // no row: the value stays
+    QCOMPARE(data.Settings().DaysBefor, 5);
+}
+
+void TestSettings::configSettingsSavedAppendOrEdit() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Config (codestring, NumericConfig) values ('sedb', 5)"));
+    data.Settings().EventOnlyOnce = true;
+    data.Settings().DaysBefor = 9;
+    data.Settings().SaveConfig();
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Config where codestring='sedb'")).toInt(), 1);
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("sedb")), 9.0);
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("seoo")), 1.0);
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("sey"), -1), 0.0);
+}
+
+void TestSettings::configGetters() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.2"));
+    QCOMPARE(data.GetMinProgramVersion(), QStringLiteral("1.0.0"));
+    data.ExecSQL(QStringLiteral("delete from Config where codestring in ('verbase', 'minverprog')"));
+    QCOMPARE(data.GetBaseVersion(), QStringLiteral("0.0.0"));
+    QCOMPARE(data.GetMinProgramVersion(), QStringLiteral("0.0.0"));
+    QCOMPARE(data.GetCheckUpdateDate(), 0.0);
+    data.SetBaseVersion(QStringLiteral("2.0.0"));
+    data.SetBaseVersion(QStringLiteral("2.0.1"));
+    QCOMPARE(data.GetBaseVersion(), QStringLiteral("2.0.1"));
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Config where codestring='verbase'")).toInt(), 1);
+}
+
+void TestSettings::checkUpdateDateOnlyMovesForward() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const double day = EncodeDate(2026, 12, 10);
+    data.SetCheckUpdateDate(day + 0.75);
+    QCOMPARE(data.GetCheckUpdateDate(), day);
+    data.SetCheckUpdateDate(day - 3);
+    QCOMPARE(data.GetCheckUpdateDate(), day);
+    data.SetCheckUpdateDate(day + 1);
+    QCOMPARE(data.GetCheckUpdateDate(), day + 1);
+    QVERIFY(!data.InTransaction());
+}
+
+void TestSettings::demoBaseOnlyForOne_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("missing") << "" << false;
+    QTest::newRow("one") << "1" << true;
+    QTest::newRow("two") << "2" << false;
+    QTest::newRow("null") << "null" << false;
+}
+
+void TestSettings::demoBaseOnlyForOne() {
+    QFETCH(QString, row);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    if (!row.isEmpty())
+        data.ExecSQL(QStringLiteral("insert into Config (codestring, NumericConfig) values ('demobase', %1)").arg(row));
+    QTEST(data.IsDemoBase(), "demo");
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

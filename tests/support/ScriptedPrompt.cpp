@@ -1,0 +1,32 @@
+#include "support/ScriptedPrompt.h"
+
+void TScriptedPrompt::Message(TMsgKind kind, const QString& text) {
+    (kind == TMsgKind::Error ? Errors : Messages) << text;
+    All << text;
+}
+
+TMsgButton TScriptedPrompt::Question(const QString& text, const QList<TMsgButton>&, TMsgButton defaultButton,
+                                     TMsgKind) {
+    Questions << text;
+    Defaults << defaultButton;
+    All << text;
+    if (Answers.empty()) return defaultButton;
+    const TMsgButton answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+}
+
+bool TScriptedPrompt::AskDateTime(const QString& caption, TDateTime& value) {
+    All << caption;
+    if (Dates.empty()) return false;
+    value = Dates.front();
+    Dates.pop_front();
+    return true;
+}
+
+bool TScriptedPrompt::EditObject(TCustomObject& object) { return Editor ? Editor(object) : false; }
+
+void TScriptedPrompt::ProgressStart(const QString& caption, int) {
+    Progress << caption;
+    ProgressOpen = true;
+}
