@@ -1,8 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <filesystem>
 
@@ -85,23 +83,14 @@ bool TdmMain::CompactBase(const QString& source, const QString& destination, con
     }
     if (error.isEmpty()) {
         QFile::remove(target);
-        const QString connectionName = QStringLiteral("zaro-compact");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-            db.setDatabaseName(source);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-            if (!db.open()) {
-                error = db.lastError().text();
-            } else {
-                QSqlQuery query(db);
-                if (!query.prepare(QStringLiteral("vacuum into ?"))) error = query.lastError().text();
-                query.addBindValue(target);
-                if (error.isEmpty() && !query.exec()) error = query.lastError().text();
-                query.finish();
-                db.close();
-            }
+        TFormBaseData base;
+        base.SetPrompt(&Prompt());
+        if (!base.OpenDatabaseFile(source)) return false;
+        try {
+            base.ExecSQL(QStringLiteral("vacuum into ?"), {target});
+        } catch (const EDatabaseError& e) {
+            error = e.Message();
         }
-        QSqlDatabase::removeDatabase(connectionName);
     }
     if (error.isEmpty() && destination.isEmpty()) {
         if (QFileInfo::exists(source + QStringLiteral("-wal")))
@@ -133,19 +122,19 @@ void TdmMain::UpdateDemoDates() {
         int shift = DaysDiff(StartOfTheWeek(TClock::Today()), StartOfTheWeek(firstDate));
         if (DayOfTheWeek(firstDate) != 1) shift -= 7;
         TTransactionScope transaction(*this);
-        const QVariantList n{shift};
         auto shiftDates = [&](const QString& table, const QString& always, const QStringList& whenSet) {
-            QStringList assignments{always + QStringLiteral("=") + always + QStringLiteral("+?1")};
+            QStringList assignments{always + QStringLiteral("=") + always + QStringLiteral("+?")};
             for (const QString& column : whenSet)
-                assignments << QStringLiteral("%1=case when %1 is null or %1=0 then %1 else %1+?1 end").arg(column);
-            ExecSQL(QStringLiteral("update %1 set %2").arg(table, assignments.join(QStringLiteral(", "))), n);
+                assignments << QStringLiteral("%1=case when %1 is null or %1=0 then %1 else %1+? end").arg(column);
+            ExecSQL(QStringLiteral("update %1 set %2").arg(table, assignments.join(QStringLiteral(", "))),
+                    QVariantList(assignments.size(), shift));
         };
         shiftDates(QStringLiteral("Task"), QStringLiteral("DateSettingDate"),
                    {QStringLiteral("DatePlanCompletion"), QStringLiteral("DateFactCompletion"),
                     QStringLiteral("DatePlanStart"), QStringLiteral("DateFactStart")});
         shiftDates(QStringLiteral("Job"), QStringLiteral("JobSettingDate"), {QStringLiteral("JobDate")});
         shiftDates(QStringLiteral("Periodicity"), QStringLiteral("DateBegin"), {QStringLiteral("DateEnd")});
-        ExecSQL(QStringLiteral("update Reminder set DateTimeReminder=DateTimeReminder+?"), n);
+        shiftDates(QStringLiteral("Reminder"), QStringLiteral("DateTimeReminder"), {});
         auto events = OpenSQL(QStringLiteral("select * from Events where TypeofEvent=1"));
         for (events->First(); !events->Eof(); events->Next()) {
             const QDate date(events->AsInteger(QStringLiteral("YearEvent")), events->AsInteger(QStringLiteral("MonthEvent")),

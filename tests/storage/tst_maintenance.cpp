@@ -1,0 +1,213 @@
+#include <QtTest>
+
+#include "model/DmMain.h"
+#include "storage/Clock.h"
+#include "support/TestHome.h"
+
+class TestMaintenance : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void versionGate_data();
+    void versionGate();
+    void failedUpgradeStepRollsBackAndCloses();
+    void compactionKeepsData();
+    void failedCompactionLeavesBaseUntouched();
+    void demoDatesShift();
+    void demoDatesRefusedOnOrdinaryBase();
+    void createBaseNeverOverwrites();
+};
+
+// Reads a Config text straight from the file, past the version gate.
+static QString RawConfig(const QString& path, const QString& key) {
+    TFormBaseData raw;
+    TScriptedPrompt prompt;
+    raw.SetPrompt(&prompt);
+    if (!raw.OpenDatabaseFile(path)) return QStringLiteral("<not opened>");
+    return raw.SelectValue(QStringLiteral("select NameString from Config where codestring=?"), {key}).toString();
+}
+
+static QStringList RawJobColumns(const QString& path) {
+    TFormBaseData raw;
+    raw.OpenDatabaseFile(path);
+    QStringList columns = raw.TableInfo(QStringLiteral("Job")).Columns.keys();
+    columns.sort();
+    return columns;
+}
+
+// Turns a fresh base into one of an older program: no Modified column, the old fidbaseJob instead.
+static void MakeOldBase(TdmMain& data, const QString& version) {
+    data.ExecSQL(QStringLiteral("alter table Job drop column Modified"));
+    data.ExecSQL(QStringLiteral("alter table Job add column fidbaseJob integer"));
+    data.ExecSQL(QStringLiteral("insert into Job (PlanJob, fidbaseJob) values ('изменённая копия', -1), ('обычное', 0)"));
+    if (version.isEmpty())
+        data.ExecSQL(QStringLiteral("delete from Config where codestring in ('verbase', 'minverprog')"));
+    else
+        data.SetBaseVersion(version);
+}
+
+void TestMaintenance::versionGate_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("minProgram");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("finalMinProgram");
+    const int yes = int(TMsgButton::Yes), no = int(TMsgButton::No);
+    QTest::newRow("current base opens without a question") << "1.0.2" << "1.0.0" << yes << true << 0 << "1.0.0";
+    QTest::newRow("no version row: both steps after one yes") << "" << "" << yes << true << 1 << "0.5.81";
+    QTest::newRow("1.0.0: only the second step") << "1.0.0" << "0.5.72" << yes << true << 1 << "0.5.81";
+    QTest::newRow("upgrade declined closes") << "1.0.0" << "0.5.72" << no << false << 1 << "0.5.72";
+    QTest::newRow("newer program needed") << "1.0.2" << "1.0.1" << yes << false << 0 << "1.0.1";
+}
+
+void TestMaintenance::versionGate() {
+    QFETCH(QString, version);
+    QFETCH(QString, minProgram);
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    QFETCH(int, questions);
+    QFETCH(QString, finalMinProgram);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    if (version != QLatin1String("1.0.2")) MakeOldBase(data, version);
+    if (!minProgram.isEmpty()) data.SetMinProgramVersion(minProgram);
+    home.Prompt.Answers.push_back(TMsgButton(answer));
+    home.Reopen();
+    QCOMPARE(data.IsConnected(), open);
+    QCOMPARE(home.Prompt.Questions.size(), questions);
+    if (questions) {
+        QCOMPARE(home.Prompt.Questions[0],
+                 QStringLiteral("Для работы программы требуется обновить базу данных. Произвести обновление?"));
+    }
+    const QString path = home.Path(QStringLiteral("data/qel.zaro"));
+    const bool wasOpen = data.IsConnected();
+    data.CloseConnection();
+    QCOMPARE(RawConfig(path, QStringLiteral("minverprog")), finalMinProgram);
+    if (wasOpen) data.OpenDatabaseFile(path);
+    if (open) {
+        QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.2"));
+        if (version != QLatin1String("1.0.2")) {
+            QCOMPARE(home.Prompt.Messages.value(0), QStringLiteral("Обновление прошло успешно"));
+            QCOMPARE(data.SelectValue(QStringLiteral("select group_concat(coalesce(Modified, 'null')) from Job order by IDJob")).toString(),
+                     QStringLiteral("1,null"));
+            QVERIFY(!data.TableInfo(QStringLiteral("Job")).Columns.contains(QStringLiteral("fidbasejob")));
+        }
+    }
+}
+
+void TestMaintenance::failedUpgradeStepRollsBackAndCloses() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    MakeOldBase(data, QString());
+    data.ExecSQL(QStringLiteral("alter table Job add column Modified integer"));  // the second step will fail
+    home.Prompt.Answers.push_back(TMsgButton::Yes);
+    home.Reopen();
+    QVERIFY(!data.IsConnected());
+    QCOMPARE(home.Prompt.Errors.size(), 1);
+    QVERIFY(home.Prompt.Messages.isEmpty());
+    const QString path = home.Path(QStringLiteral("data/qel.zaro"));
+    // The first step stays committed, the second left nothing behind.
+    QCOMPARE(RawConfig(path, QStringLiteral("verbase")), QStringLiteral("1.0.0"));
+    QVERIFY(RawJobColumns(path).contains(QStringLiteral("fidbasejob")));
+}
+
+void TestMaintenance::compactionKeepsData() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Task (NameTask) values ('Годовой отчёт')"));
+    for (int i = 0; i < 200; ++i) data.ExecSQL(QStringLiteral("insert into Job (PlanJob) values (?)"), {QString(500, 'x')});
+    data.ExecSQL(QStringLiteral("delete from Job"));
+    const qint64 before = QFileInfo(data.DatabasePath()).size();
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY2(data.CompactOpenBase(), qPrintable(home.Prompt.Errors.join(" ")));
+        QVERIFY(!data.IsConnected());
+        QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
+    }
+    QVERIFY(QFileInfo(data.DatabasePath()).size() < before);
+    QCOMPARE(data.SelectValue(QStringLiteral("select NameTask from Task")).toString(), QStringLiteral("Годовой отчёт"));
+    QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.2"));
+    QVERIFY(home.Prompt.Errors.isEmpty());
+    QCOMPARE(QDir(home.Path(QStringLiteral("data"))).entryList({"*.tmp"}, QDir::Files).size(), 0);
+}
+
+void TestMaintenance::failedCompactionLeavesBaseUntouched() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Task (NameTask) values ('остаётся')"));
+    const QString path = data.DatabasePath();
+    data.CloseConnection();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    // A destination that cannot be written makes the compaction fail.
+    QVERIFY(!data.CompactBase(path, home.Path(QStringLiteral("no/such/folder/x.zaro")), QString()));
+    QCOMPARE(home.Prompt.Errors.size(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(data.OpenDatabaseFile(path));
+    QCOMPARE(data.SelectValue(QStringLiteral("select NameTask from Task")).toString(), QStringLiteral("остаётся"));
+}
+
+void TestMaintenance::demoDatesShift() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const double today = EncodeDate(2026, 12, 10);  // a Thursday
+    TClock::SetNow(today + 0.4);
+    const double wednesday = EncodeDate(2026, 11, 18);  // three weeks back
+    data.ExecSQL(QStringLiteral("insert into Config (codestring, NumericConfig) values ('demobase', 1)"));
+    data.ExecSQL(QStringLiteral("insert into Job (JobDate, JobSettingDate) values (?, ?), (?, ?), (null, ?)"),
+                 {wednesday, wednesday - 2, wednesday + 3, wednesday, wednesday});
+    data.ExecSQL(QStringLiteral("insert into Task (DateSettingDate, DatePlanCompletion, DateFactStart) values (?, ?, 0)"),
+                 {wednesday + 0.5, wednesday + 10});
+    data.ExecSQL(QStringLiteral("insert into Periodicity (DateBegin, DateEnd) values (?, 0)"), {wednesday});
+    data.ExecSQL(QStringLiteral("insert into Reminder (DateTimeReminder) values (?)"), {wednesday + 0.375});
+    data.ExecSQL(QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, YearEvent, TypeofEvent) values "
+                                "('праздник', 25, 12, 2025, 1), ('день рождения', 25, 12, 1980, 2), ('без года', 1, 1, 0, 1)"));
+    data.UpdateDemoDates();
+    QCOMPARE(home.Prompt.Messages, QStringList{QStringLiteral("Обновление дат произведено успешно.")});
+    auto jobs = data.OpenSQL(QStringLiteral("select * from Job order by IDJob"));
+    QCOMPARE(jobs->AsFloat(QStringLiteral("JobDate")), wednesday + 14);
+    QCOMPARE(jobs->AsFloat(QStringLiteral("JobSettingDate")), wednesday + 12);
+    jobs->Next();
+    QCOMPARE(jobs->AsFloat(QStringLiteral("JobDate")), wednesday + 17);
+    jobs->Next();
+    QVERIFY(jobs->IsNull(QStringLiteral("JobDate")));
+    auto task = data.OpenSQL(QStringLiteral("select * from Task"));
+    QCOMPARE(task->AsFloat(QStringLiteral("DateSettingDate")), wednesday + 14.5);
+    QCOMPARE(task->AsFloat(QStringLiteral("DatePlanCompletion")), wednesday + 24);
+    QCOMPARE(task->AsFloat(QStringLiteral("DateFactStart")), 0.0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select DateEnd from Periodicity")).toDouble(), 0.0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select DateBegin from Periodicity")).toDouble(), wednesday + 14);
+    QCOMPARE(data.SelectValue(QStringLiteral("select DateTimeReminder from Reminder")).toDouble(), wednesday + 14.375);
+    QCOMPARE(data.SelectValue(QStringLiteral("select group_concat(DayEvent || '.' || MonthEvent || '.' || YearEvent, ' ') "
+                                             "from Events")).toString(),
+             QStringLiteral("8.1.2026 25.12.1980 1.1.0"));
+}
+
+void TestMaintenance::demoDatesRefusedOnOrdinaryBase() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Job (JobDate) values (?)"), {EncodeDate(2026, 1, 1)});
+    data.UpdateDemoDates();
+    QCOMPARE(home.Prompt.Messages,
+             QStringList{QStringLiteral("Это база не демонстрационная, обновление дат не произведено")});
+    QCOMPARE(data.SelectValue(QStringLiteral("select JobDate from Job")).toDouble(), EncodeDate(2026, 1, 1));
+}
+
+void TestMaintenance::createBaseNeverOverwrites() {
+    TTestHome home;
+    TdmMain& data = home.Data(false);
+    QVERIFY(data.CreateBase(QStringLiteral("bases/new")));
+    QVERIFY(data.OpenDatabaseFile(QStringLiteral("bases/new")));
+    QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.2"));
+    data.ExecSQL(QStringLiteral("insert into Task (NameTask) values ('важная')"));
+    data.CloseConnection();
+    QVERIFY(!data.CreateBase(QStringLiteral("bases/new")));
+    QVERIFY(home.Prompt.Errors.value(0).startsWith(QStringLiteral("При создании файла произошла ошибка, файл не создан")));
+    QVERIFY(data.OpenDatabaseFile(QStringLiteral("bases/new")));
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Task")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"
