@@ -1,0 +1,17 @@
+#include "calendar/TimeStep.h"
+
+#include <cmath>
+
+int RoundMinuteToStep(int minuteOfDay) {
+    const int rest = minuteOfDay % kStepMinutes;
+    return minuteOfDay - rest + (rest >= 3 ? kStepMinutes : 0);
+}
+
+TDateTime RoundToStep(TDateTime value) {
+    return (RoundMinuteToStep(MinuteOfDay(value)) % 1440) / 1440.0;
+}
+
+int CompareTimes(TDateTime a, TDateTime b) {
+    const double difference = std::round((a - b) * 1e11);
+    return difference > 0 ? 1 : (difference < 0 ? -1 : 0);
+}
