@@ -1,11 +1,28 @@
 #pragma once
 
+#include <QList>
+#include <functional>
 #include <memory>
 
+#include "model/DayTotals.h"
+#include "model/TaskDeadlines.h"
+#include "reminders/Reminder.h"
 #include "storage/FormBaseData.h"
 #include "storage/ZAROSettings.h"
 
+class TJob;
+class TTask;
+class TCustomer;
+class TPerson;
+class TProject;
+class TReminderObject;
+class TCalendarEvent;
+
+using TQueryPtr = std::unique_ptr<TMyQuery>;
+
 // The application's data module: the open base, the settings, and every operation on the data.
+// Selectors take an optional query to re-use and return the open query, which the caller owns.
+// Id lists are one id or several joined by commas; an empty list means all rows.
 class TdmMain : public TFormBaseData {
     Q_OBJECT
 public:
@@ -14,7 +31,7 @@ public:
 
     TZAROSettings& Settings() { return *FSettings; }
 
-    // Config rows
+    // --- Config rows
     QString GetBaseVersion();
     void SetBaseVersion(const QString& version);
     QString GetMinProgramVersion();
@@ -25,20 +42,118 @@ public:
     double GetConfigNumber(const QString& key, double missing = 0);
     void SetConfigNumber(const QString& key, double value);
 
-    // Maintenance
+    // --- Maintenance
     void CheckBaseVersion() override;
     void UpgradeBase();
     bool CompactOpenBase();
     bool CompactBase(const QString& source, const QString& destination, const QString& password);
     void UpdateDemoDates();
-    // Creates an empty base at the configured place; reports why when it cannot.
     bool CreateBase(const QString& fileName);
 
     // Zero and NULL rules applied to every job and task row just before it is stored.
     static void JobBeforePost(TMyQuery& query);
     static void TaskBeforePost(TMyQuery& query);
 
+    // --- Records: load, save and delete (ids; 0 when nothing was done or it failed)
+    int LoadJob(TJob& job, TMyQuery* dataset = nullptr);
+    int SaveJob(TJob& job);
+    int DeleteJob(TJob& job);
+    int DeleteJobById(int id);
+    int LoadTask(TTask& task);
+    int SaveTask(TTask& task);
+    int DeleteTask(TTask& task);
+    int DeleteTaskById(int id);
+    int LoadCustomer(TCustomer& customer);
+    int SaveCustomer(TCustomer& customer);
+    int DeleteCustomer(int id);
+    int LoadPerson(TPerson& person);
+    int SavePerson(TPerson& person);
+    int DeletePerson(int id);
+    int LoadProject(TProject& project);
+    int SaveProject(TProject& project);
+    int DeleteProject(int id);
+    int LoadEvent(TCalendarEvent& event);
+    int SaveEvent(TCalendarEvent& event);
+
+    // --- Job and dictionary queries
+    TQueryPtr OpenJobs(const QString& ids, TQueryPtr query = nullptr);
+    // condition and order are program text; values from outside go in params.
+    TQueryPtr OpenJobsWhere(const QString& condition, const QString& order, TDateTime date,
+                            TQueryPtr query = nullptr, const QVariantList& params = {});
+    TQueryPtr OpenDayPlacedJobs(int jobId, TDateTime date, TQueryPtr query = nullptr);
+    TQueryPtr OpenDayUnplacedJobs(TDateTime date, TQueryPtr query = nullptr);
+    TQueryPtr OpenUntimedOpenJobs(TQueryPtr query = nullptr);
+    TQueryPtr OpenTasks(const QString& ids, TQueryPtr query = nullptr);
+    TQueryPtr OpenPersons(const QString& ids, TQueryPtr query = nullptr);
+    TQueryPtr OpenCustomers(const QString& ids, TQueryPtr query = nullptr);
+    TQueryPtr OpenProjects(const QString& ids, TQueryPtr query = nullptr);
+    TQueryPtr OpenPeriodicities(const QString& ids, TQueryPtr query = nullptr);
+    TQueryPtr OpenImportance(TQueryPtr query = nullptr);
+    TQueryPtr OpenKindJobs(TQueryPtr query = nullptr);
+    TQueryPtr OpenJobPlaces(TQueryPtr query = nullptr);
+    TDayTotals GetDayTotals(TDateTime date);
+    TTaskDeadlines CountTaskDeadlines();
+    bool TaskHasJobs(int taskId);
+    bool TaskHasChildren(int taskId);
+    void AddUnallocatedTime(int jobId);
+    void SubtractPlanTime(int jobId, int splitJobId);
+    void PostponeJob(TJob& job, TDateTime date);
+
+    // --- Task hierarchy rules
+    int MoveTask(int taskId, int parentId, int oldParentId);
+    int InheritTaskAttributes(int taskId, int parentId);
+    int PropagateTaskAttributes(int taskId);
+    int RollUpTask(int taskId);
+    int CheckTaskCompletion(TTask& task);
+    int CheckTaskCompletionById(int taskId);
+    TDateTime GetChildrenMaxPlanCompletion(int taskId);
+    TDateTime GetTaskPlanCompletion(int taskId);
+    int TaskChanged(int taskId);
+
+    // --- Repeat series
+    bool IsPeriodicityChanged(int periodicityId, const TJob& job);
+    TQueryPtr LoadJobPeriodicity(const TJob& job, TQueryPtr query = nullptr);
+    int SavePeriodicity(TJob& job);
+    TDateTime GetDateSequence();
+    void ExtendSeriesHorizon(TDateTime date);
+    void GenerateRepeatingJobs(TDateTime date);
+    void GenerateSeriesCopies(const TJob& templateJob, bool showProgress, TDateTime limit, TDateTime after);
+    void ExtendSeries(TJob& job);
+    void UpdateSeriesCopies(TJob& job);
+    void DeleteSeries(TJob& job);
+    void DeleteSeriesJobs(TJob& job);
+    int GetSeriesCurrentJob(TJob& job);
+
+    // --- Reminders
+    TQueryPtr OpenReminders(const QString& ids, TQueryPtr query = nullptr);
+    int SetJobReminder(int jobId, int leadIndex);
+    int DeleteReminder(int reminderId);
+    int DeleteJobReminder(int jobId);
+    int LoadReminder(TReminderObject& reminder);
+    int SaveReminder(TReminderObject& reminder);
+    void LoadDueReminders();
+    // Hands every due entry to the installed hook (the window's pop-up).
+    void ShowDueReminders();
+    void SetShowReminderHook(std::function<void(const TReminder&)> hook) { FShowReminder = std::move(hook); }
+    const QList<TReminder>& Reminders() const { return FReminders; }
+    void StartReminderTimer(int intervalMs);
+
+    // --- Day totals and the day change
+    void CalcFirstStartToday();
+    void SetFirstStartToday(TDateTime time);
+    TDateTime CalcDayFactTimeAll();
+    void CalcDayFactTime();
+    void CarryOverUnfinishedJobs();
+    void TimerTick() override;
+
     TDateTime FCurrentDay = 0;
+    TDateTime FFirstStartToday = 0;
+    TDateTime FDayFactTime = 0;
+    TDateTime FUnallocatedTime = 0;
+
+    // Called when the job editor must open for a further job planned in addition to another
+    // (the window installs it; without it no editor opens).
+    std::function<void(int baseJobId)> PlanMoreHook;
 
 protected:
     void AfterConnect() override;
@@ -50,4 +165,6 @@ private:
     void SetConfigText(const QString& key, const QString& value);
 
     std::unique_ptr<TZAROSettings> FSettings;
+    QList<TReminder> FReminders;
+    std::function<void(const TReminder&)> FShowReminder;
 };

@@ -20,6 +20,6 @@ TMsgButton TConsolePrompt::Question(const QString& text, const QList<TMsgButton>
     return answer;
 }
 
-bool TConsolePrompt::AskDateTime(const QString&, TDateTime&) { return false; }
+bool TConsolePrompt::AskDateTime(const QString&, const QString&, TDateTime&) { return false; }
 
 bool TConsolePrompt::EditObject(TCustomObject&) { return false; }

@@ -12,10 +12,12 @@ public:
     void Message(TMsgKind kind, const QString& text) override;
     TMsgButton Question(const QString& text, const QList<TMsgButton>& buttons,
                         TMsgButton defaultButton, TMsgKind kind) override;
-    bool AskDateTime(const QString& caption, TDateTime& value) override;
+    bool AskDateTime(const QString& caption, const QString& label, TDateTime& value) override;
     bool EditObject(TCustomObject& object) override;
     void ProgressStart(const QString&, int) override {}
     void ProgressStep(int) override {}
+    void ProgressLabel(const QString&) override {}
+    void ProgressDetail(int, int) override {}
     void ProgressEnd() override {}
 
 private:

@@ -20,12 +20,15 @@ public:
     virtual TMsgButton Question(const QString& text, const QList<TMsgButton>& buttons,
                                 TMsgButton defaultButton, TMsgKind kind) = 0;
     // Asks for a date and time; false when the user cancels.
-    virtual bool AskDateTime(const QString& caption, TDateTime& value) = 0;
+    virtual bool AskDateTime(const QString& caption, const QString& label, TDateTime& value) = 0;
     // Opens the editor of a record; true when the user saved it.
     virtual bool EditObject(TCustomObject& object) = 0;
 
     virtual void ProgressStart(const QString& caption, int maximum) = 0;
     virtual void ProgressStep(int position) = 0;
+    // The text under the caption and the second bar, for work done in steps within steps.
+    virtual void ProgressLabel(const QString& text) = 0;
+    virtual void ProgressDetail(int position, int maximum) = 0;
     virtual void ProgressEnd() = 0;
 
     void Inform(const QString& text) { Message(TMsgKind::Information, text); }

@@ -16,8 +16,9 @@ TMsgButton TScriptedPrompt::Question(const QString& text, const QList<TMsgButton
     return answer;
 }
 
-bool TScriptedPrompt::AskDateTime(const QString& caption, TDateTime& value) {
-    All << caption;
+bool TScriptedPrompt::AskDateTime(const QString& caption, const QString& label, TDateTime& value) {
+    All << caption + QLatin1Char('|') + label;
+    AskedDates << value;
     if (Dates.empty()) return false;
     value = Dates.front();
     Dates.pop_front();

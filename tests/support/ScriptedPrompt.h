@@ -12,10 +12,12 @@ public:
     void Message(TMsgKind kind, const QString& text) override;
     TMsgButton Question(const QString& text, const QList<TMsgButton>& buttons, TMsgButton defaultButton,
                         TMsgKind kind) override;
-    bool AskDateTime(const QString& caption, TDateTime& value) override;
+    bool AskDateTime(const QString& caption, const QString& label, TDateTime& value) override;
     bool EditObject(TCustomObject& object) override;
     void ProgressStart(const QString& caption, int maximum) override;
     void ProgressStep(int position) override { LastProgress = position; }
+    void ProgressLabel(const QString& text) override { Progress << text; }
+    void ProgressDetail(int, int) override {}
     void ProgressEnd() override { ProgressOpen = false; }
 
     // Queued answers; a question with nothing queued takes its default button.
@@ -28,6 +30,7 @@ public:
     QStringList Questions;
     QList<TMsgButton> Defaults;
     QStringList Progress;
+    QList<TDateTime> AskedDates;  // the date each date question offered
     int LastProgress = 0;
     bool ProgressOpen = false;
 

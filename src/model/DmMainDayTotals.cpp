@@ -1,0 +1,59 @@
+#include "model/DmMain.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
+
+void TdmMain::CalcFirstStartToday() {
+    // Starts at or before five in the morning are never taken as the beginning of the working day.
+    const QVariant first = SelectValue(QStringLiteral("select min(TimePlanStart) from Job where JobDate=? and "
+                                                      "TimePlanStart is not null and TimePlanStart>?"),
+                                       {TClock::Today(), 5.0 / 24});
+    if (first.isNull())
+        FFirstStartToday = 0;
+    else
+        SetFirstStartToday(first.toDouble());
+}
+
+void TdmMain::SetFirstStartToday(TDateTime time) { FFirstStartToday = TimeOf(time); }
+
+TDateTime TdmMain::CalcDayFactTimeAll() {
+    return SelectValue(QStringLiteral("select sum(TimeFactExecution) from Job where JobDate=?"), {TClock::Today()})
+        .toDouble();
+}
+
+void TdmMain::CalcDayFactTime() {
+    FDayFactTime = CalcDayFactTimeAll();
+    const TDateTime counted =
+        SelectValue(QStringLiteral("select sum(TimeFactExecution) from Job where JobDate=? and ((TimePlanStart>=?) or "
+                                   "(TimePlanStart=0) or (TimePlanStart is null))"),
+                    {TClock::Today(), FFirstStartToday})
+            .toDouble();
+    const TDateTime unallocated = TimeOf(TClock::Now()) - FFirstStartToday - counted;
+    FUnallocatedTime = unallocated >= 0 ? unallocated : 0;
+}
+
+void TdmMain::CarryOverUnfinishedJobs() {
+    if (!IsConnected()) return;
+    const TDateTime today = TClock::Today();
+    auto jobs = OpenUntimedOpenJobs();
+    const int date = jobs->FieldIndex(QStringLiteral("JobDate"));
+    for (; !jobs->Eof(); jobs->Next()) {
+        if (jobs->Value(date).isNull() || DateOf(jobs->Value(date).toDouble()) >= today) continue;
+        jobs->Edit();
+        jobs->SetValue(date, today);
+        jobs->Post();
+    }
+}
+
+void TdmMain::TimerTick() {
+    if (!IsConnected()) return;
+    CalcDayFactTime();
+    const TDateTime today = TClock::Today();
+    if (FCurrentDay != today) {
+        // Set before broadcasting: a modal window opened by the message lets the timer tick again.
+        FCurrentDay = today;
+        LoadDueReminders();
+        BroadcastToForms(WM_DAY_CHANGED, 0, 0);
+    }
+    ShowDueReminders();
+    BroadcastToForms(WM_MINUTE_TICK, 1, 0);
+}

@@ -1,0 +1,199 @@
+#include "model/DmMain.h"
+#include "model/Job.h"
+#include "storage/Clock.h"
+#include "storage/IdList.h"
+#include "storage/Prompt.h"
+#include "storage/TimeHelpers.h"
+
+namespace {
+
+TQueryPtr Reuse(TdmMain& data, TQueryPtr query) { return query ? std::move(query) : data.CreateQuery(); }
+
+// First piece, then the in-list when ids are given, then the order.
+QString ById(const QString& select, const QString& key, const QString& ids, const QString& order) {
+    QString sql = select;
+    if (!CheckedIdList(ids).isEmpty()) sql += QStringLiteral(" where %1 in (%2)").arg(key, ids);
+    return sql + order;
+}
+
+}  // namespace
+
+TQueryPtr TdmMain::OpenJobs(const QString& ids, TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    query->BeforePost = JobBeforePost;
+    query->SetUpdateTable(QStringLiteral("Job"));
+    OpenSQL(ById(QStringLiteral("select * from Job left join Periodicity on Job.FidPeriodicity=Periodicity.idPeriodicity"),
+                 QStringLiteral("IDJob"), ids, QStringLiteral(" order by IDJob")),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenJobsWhere(const QString& condition, const QString& order, TDateTime date, TQueryPtr query,
+                                 const QVariantList& params) {
+    ExtendSeriesHorizon(date);
+    QStringList lines{QStringLiteral("select * from Job left join Periodicity on Job.FidPeriodicity=Periodicity.idPeriodicity")};
+    if (!condition.isEmpty()) lines << QStringLiteral("where ") + condition;
+    if (!order.isEmpty()) lines << QStringLiteral(" ") + order;
+    query = Reuse(*this, std::move(query));
+    query->SetUpdateTable(QStringLiteral("Job"));
+    OpenSQL(lines.join(QLatin1Char('\n')), *query, params);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenDayPlacedJobs(int jobId, TDateTime date, TQueryPtr query) {
+    const QString minimum = FloatToSQL(FSettings->MinJobDurationForShowInWorkDay);
+    QString condition = QStringLiteral("JobDate=%1 and NotShowInWorkDay=false and ((TimePlanExecution>=%2) or "
+                                       "(TimeFactExecution>=%2)) ")
+                            .arg(DateToSQL(date), minimum);
+    if (jobId != 0) condition += QStringLiteral("and IDJob=%1 ").arg(jobId);
+    return OpenJobsWhere(condition, QStringLiteral("order by TimePlanExecution desc"), date, std::move(query));
+}
+
+TQueryPtr TdmMain::OpenDayUnplacedJobs(TDateTime date, TQueryPtr query) {
+    const QString minimum = FloatToSQL(FSettings->MinJobDurationForShowInWorkDay);
+    query = Reuse(*this, std::move(query));
+    query->SetUpdateTable(QStringLiteral("Job"));
+    OpenSQL(QStringLiteral("select * from Job left join Importance on Job.FidImportance=Importance.IDImportance "
+                           "where (JobDate=%1) and ((NotShowInWorkDay=true) or "
+                           "(((TimePlanExecution<%2) or (TimePlanExecution is null)) and "
+                           "((TimeFactExecution<%2) or (TimeFactExecution is null))))")
+                .arg(DateToSQL(date), minimum),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenUntimedOpenJobs(TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    query->BeforePost = JobBeforePost;
+    OpenSQL(QStringLiteral("select * from Job where Completed=false and TimeFactExecution is null and "
+                           "((TimePlanStart is null) or (TimePlanStart=0))"),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenTasks(const QString& ids, TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    query->BeforePost = TaskBeforePost;
+    OpenSQL(ById(QStringLiteral("select * from Task"), QStringLiteral("IDTask"), ids, QStringLiteral(" order by NameTask")),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenPersons(const QString& ids, TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    OpenSQL(ById(QStringLiteral("select * from Person"), QStringLiteral("IDPerson"), ids,
+                 QStringLiteral(" order by NamePerson")),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenCustomers(const QString& ids, TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    OpenSQL(ById(QStringLiteral("select * from Customer"), QStringLiteral("IDCustomer"), ids,
+                 QStringLiteral(" order by NameCustomer")),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenProjects(const QString& ids, TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    OpenSQL(ById(QStringLiteral("select * from Project"), QStringLiteral("IDProject"), ids,
+                 QStringLiteral(" order by NameProject")),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenPeriodicities(const QString& ids, TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    OpenSQL(ById(QStringLiteral("select Periodicity.* from Periodicity"), QStringLiteral("idPeriodicity"), ids,
+                 QStringLiteral(" order by idPeriodicity")),
+            *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenImportance(TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    OpenSQL(QStringLiteral("select * from Importance order by Weight desc"), *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenKindJobs(TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    OpenSQL(QStringLiteral("select * from KindJob where NameKindJob not like '%--%' order by NameKindJob"), *query);
+    return query;
+}
+
+TQueryPtr TdmMain::OpenJobPlaces(TQueryPtr query) {
+    query = Reuse(*this, std::move(query));
+    OpenSQL(QStringLiteral("select * from JobPlace order by NameJobPlace"), *query);
+    return query;
+}
+
+TDayTotals TdmMain::GetDayTotals(TDateTime date) {
+    auto totals = OpenSQL(QStringLiteral("select sum(TimePlanExecution) as TimePlan, sum(TimeFactExecution) as TimeFact, "
+                                         "count(*) as TotalJobs from Job where JobDate=?"),
+                          {DateOf(date)});
+    return {totals->AsInteger(QStringLiteral("TotalJobs")), totals->AsFloat(QStringLiteral("TimePlan")),
+            totals->AsFloat(QStringLiteral("TimeFact"))};
+}
+
+TTaskDeadlines TdmMain::CountTaskDeadlines() {
+    auto tasks = OpenSQL(QStringLiteral(
+        "select DatePlanCompletion, Laboriousness from Task where (IDTask not in (select FIDParentTask from Task "
+        "where FIDParentTask is not null)) and ((DateFactCompletion is null) or (DateFactCompletion=0)) "
+        "and (DatePlanCompletion is not null) and (DatePlanCompletion<>0)"));
+    TTaskDeadlines result;
+    const TDateTime today = TClock::Today();
+    for (; !tasks->Eof(); tasks->Next()) {
+        const int days = DaysDiff(tasks->Value(0).toDouble(), today);
+        if (days == 0)
+            ++result.DueToday;
+        else if (days < 0)
+            ++result.Overdue;
+        else if (tasks->Value(1).toDouble() * 24 / days > 1)
+            ++result.Tight;
+    }
+    return result;
+}
+
+bool TdmMain::TaskHasJobs(int taskId) {
+    return SelectValue(QStringLiteral("select count(*) from Job where FIDTask=?"), {taskId}).toInt() > 0;
+}
+
+bool TdmMain::TaskHasChildren(int taskId) {
+    return SelectValue(QStringLiteral("select count(*) from Task where FIDParentTask=?"), {taskId}).toInt() > 0;
+}
+
+void TdmMain::AddUnallocatedTime(int jobId) {
+    if (jobId <= 0) return;
+    auto job = OpenJobs(QString::number(jobId));
+    job->Edit();
+    job->SetValue(QStringLiteral("TimeFactExecution"),
+                  NormaliseTime(job->AsFloat(QStringLiteral("TimeFactExecution")) + FUnallocatedTime));
+    job->Post();
+    CalcDayFactTime();
+}
+
+void TdmMain::SubtractPlanTime(int jobId, int splitJobId) {
+    auto job = OpenJobs(QString::number(jobId));
+    auto split = OpenJobs(QString::number(splitJobId));
+    if (job->IsEmpty() || split->IsEmpty()) return;
+    job->Edit();
+    // A part larger than the whole leaves no plan rather than a negative one.
+    const TDateTime rest = TimeOf(job->AsFloat(QStringLiteral("TimePlanExecution"))) -
+                           TimeOf(split->AsFloat(QStringLiteral("TimePlanExecution")));
+    job->SetValue(QStringLiteral("TimePlanExecution"), std::max(rest, 0.0));
+    job->Post();
+}
+
+void TdmMain::PostponeJob(TJob& job, TDateTime date) {
+    if (date == 0) {
+        TDateTime chosen = TClock::Today() + 2;
+        if (!Prompt().AskDateTime(QStringLiteral("Запланировать на..."), job.PlanJob, chosen))
+            return;
+        date = chosen;
+    }
+    if (date == 0) return;
+    job.JobDate = date;
+    job.Save();
+}
