@@ -34,19 +34,3 @@ int TdmMain::CheckTaskCompletionById(int) { ZARO_PENDING; }
 TDateTime TdmMain::GetChildrenMaxPlanCompletion(int) { ZARO_PENDING; }
 TDateTime TdmMain::GetTaskPlanCompletion(int) { ZARO_PENDING; }
 int TdmMain::TaskChanged(int) { ZARO_PENDING; }
-// records (DmMainRecords.cpp)
-int TdmMain::LoadTask(TTask&) { ZARO_PENDING; }
-int TdmMain::SaveTask(TTask&) { ZARO_PENDING; }
-int TdmMain::DeleteTask(TTask&) { ZARO_PENDING; }
-int TdmMain::DeleteTaskById(int) { ZARO_PENDING; }
-int TdmMain::LoadCustomer(TCustomer&) { ZARO_PENDING; }
-int TdmMain::SaveCustomer(TCustomer&) { ZARO_PENDING; }
-int TdmMain::DeleteCustomer(int) { ZARO_PENDING; }
-int TdmMain::LoadPerson(TPerson&) { ZARO_PENDING; }
-int TdmMain::SavePerson(TPerson&) { ZARO_PENDING; }
-int TdmMain::DeletePerson(int) { ZARO_PENDING; }
-int TdmMain::LoadProject(TProject&) { ZARO_PENDING; }
-int TdmMain::SaveProject(TProject&) { ZARO_PENDING; }
-int TdmMain::DeleteProject(int) { ZARO_PENDING; }
-int TdmMain::LoadEvent(TCalendarEvent&) { ZARO_PENDING; }
-int TdmMain::SaveEvent(TCalendarEvent&) { ZARO_PENDING; }
