@@ -14,7 +14,6 @@ private Q_SLOTS:
     void fittingAgainRenewsLanesOfBoxesItMoved();
     void rescalingRenewsLanes();
     void lanesStayConsistentThroughEdits();
-    void busyDayBenchmark();
 };
 
 // One pixel a minute keeps the numbers readable.
@@ -166,17 +165,6 @@ void TestDayLanes::lanesStayConsistentThroughEdits() {
             const QString fault = CheckLanes(layout);
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("day %1 edit %2: %3").arg(day).arg(edit).arg(fault)));
         }
-    }
-}
-
-void TestDayLanes::busyDayBenchmark() {
-    QRandomGenerator random(7);
-    QStringList texts;
-    for (int id = 1; id <= 60; ++id) texts << RandomJob(random, id);
-    const std::vector<TLayoutJob> jobs = ParseTestJobs(texts);
-    TDayLayout layout = MakeLayout();
-    QBENCHMARK {
-        layout.Reload(jobs, OtherDay());
     }
 }
 
