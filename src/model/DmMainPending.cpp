@@ -24,13 +24,3 @@ void TdmMain::UpdateSeriesCopies(TJob&) { ZARO_PENDING; }
 void TdmMain::DeleteSeries(TJob&) { ZARO_PENDING; }
 void TdmMain::DeleteSeriesJobs(TJob&) { ZARO_PENDING; }
 int TdmMain::GetSeriesCurrentJob(TJob&) { ZARO_PENDING; }
-// task rules (DmMainTasks.cpp)
-int TdmMain::MoveTask(int, int, int) { ZARO_PENDING; }
-int TdmMain::InheritTaskAttributes(int, int) { ZARO_PENDING; }
-int TdmMain::PropagateTaskAttributes(int) { ZARO_PENDING; }
-int TdmMain::RollUpTask(int) { ZARO_PENDING; }
-int TdmMain::CheckTaskCompletion(TTask&) { ZARO_PENDING; }
-int TdmMain::CheckTaskCompletionById(int) { ZARO_PENDING; }
-TDateTime TdmMain::GetChildrenMaxPlanCompletion(int) { ZARO_PENDING; }
-TDateTime TdmMain::GetTaskPlanCompletion(int) { ZARO_PENDING; }
-int TdmMain::TaskChanged(int) { ZARO_PENDING; }
