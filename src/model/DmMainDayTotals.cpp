@@ -2,11 +2,15 @@
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 
+// Times are compared a half millisecond wide: the stored value and the one computed here may
+// differ in the last binary digit.
+static constexpr double kHalfMs = 0.5 / kMsPerDay;
+
 void TdmMain::CalcFirstStartToday() {
     // Starts at or before five in the morning are never taken as the beginning of the working day.
     const QVariant first = SelectValue(QStringLiteral("select min(TimePlanStart) from Job where JobDate=? and "
                                                       "TimePlanStart is not null and TimePlanStart>?"),
-                                       {TClock::Today(), 5.0 / 24});
+                                       {TClock::Today(), EncodeTime(5, 0) + kHalfMs});
     if (first.isNull())
         FFirstStartToday = 0;
     else
@@ -25,7 +29,7 @@ void TdmMain::CalcDayFactTime() {
     const TDateTime counted =
         SelectValue(QStringLiteral("select sum(TimeFactExecution) from Job where JobDate=? and ((TimePlanStart>=?) or "
                                    "(TimePlanStart=0) or (TimePlanStart is null))"),
-                    {TClock::Today(), FFirstStartToday})
+                    {TClock::Today(), FFirstStartToday - kHalfMs})
             .toDouble();
     const TDateTime unallocated = TimeOf(TClock::Now()) - FFirstStartToday - counted;
     FUnallocatedTime = unallocated >= 0 ? unallocated : 0;
@@ -48,7 +52,7 @@ void TdmMain::TimerTick() {
     if (!IsConnected()) return;
     CalcDayFactTime();
     const TDateTime today = TClock::Today();
-    if (FCurrentDay != today) {
+    if (!IsSameDay(FCurrentDay, today)) {
         // Set before broadcasting: a modal window opened by the message lets the timer tick again.
         FCurrentDay = today;
         LoadDueReminders();

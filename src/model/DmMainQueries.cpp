@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "model/DmMain.h"
 #include "model/Job.h"
 #include "storage/Clock.h"
@@ -15,6 +17,9 @@ QString ById(const QString& select, const QString& key, const QString& ids, cons
     if (!CheckedIdList(ids).isEmpty()) sql += QStringLiteral(" where %1 in (%2)").arg(key, ids);
     return sql + order;
 }
+
+// A duration just at the threshold counts as reaching it, whatever its last binary digit.
+double ShowThreshold(TDateTime minimum) { return minimum - 0.5 / kMsPerDay; }
 
 }  // namespace
 
@@ -41,31 +46,33 @@ TQueryPtr TdmMain::OpenJobsWhere(const QString& condition, const QString& order,
 }
 
 TQueryPtr TdmMain::OpenDayPlacedJobs(int jobId, TDateTime date, TQueryPtr query) {
-    const QString minimum = FloatToSQL(FSettings->MinJobDurationForShowInWorkDay);
-    QString condition = QStringLiteral("JobDate=%1 and NotShowInWorkDay=false and ((TimePlanExecution>=%2) or "
-                                       "(TimeFactExecution>=%2)) ")
-                            .arg(DateToSQL(date), minimum);
-    if (jobId != 0) condition += QStringLiteral("and IDJob=%1 ").arg(jobId);
-    return OpenJobsWhere(condition, QStringLiteral("order by TimePlanExecution desc"), date, std::move(query));
+    const double minimum = ShowThreshold(FSettings->MinJobDurationForShowInWorkDay);
+    QString condition = QStringLiteral("JobDate=? and coalesce(NotShowInWorkDay, 0)=0 and ((TimePlanExecution>=?) or "
+                                       "(TimeFactExecution>=?)) ");
+    QVariantList params{DateOf(date), minimum, minimum};
+    if (jobId != 0) {
+        condition += QStringLiteral("and IDJob=? ");
+        params << jobId;
+    }
+    return OpenJobsWhere(condition, QStringLiteral("order by TimePlanExecution desc"), date, std::move(query), params);
 }
 
 TQueryPtr TdmMain::OpenDayUnplacedJobs(TDateTime date, TQueryPtr query) {
-    const QString minimum = FloatToSQL(FSettings->MinJobDurationForShowInWorkDay);
+    const double minimum = ShowThreshold(FSettings->MinJobDurationForShowInWorkDay);
     query = Reuse(*this, std::move(query));
     query->SetUpdateTable(QStringLiteral("Job"));
     OpenSQL(QStringLiteral("select * from Job left join Importance on Job.FidImportance=Importance.IDImportance "
-                           "where (JobDate=%1) and ((NotShowInWorkDay=true) or "
-                           "(((TimePlanExecution<%2) or (TimePlanExecution is null)) and "
-                           "((TimeFactExecution<%2) or (TimeFactExecution is null))))")
-                .arg(DateToSQL(date), minimum),
-            *query);
+                           "where (JobDate=?) and ((coalesce(NotShowInWorkDay, 0)<>0) or "
+                           "(((TimePlanExecution<?) or (TimePlanExecution is null)) and "
+                           "((TimeFactExecution<?) or (TimeFactExecution is null))))"),
+            *query, {DateOf(date), minimum, minimum});
     return query;
 }
 
 TQueryPtr TdmMain::OpenUntimedOpenJobs(TQueryPtr query) {
     query = Reuse(*this, std::move(query));
     query->BeforePost = JobBeforePost;
-    OpenSQL(QStringLiteral("select * from Job where Completed=false and TimeFactExecution is null and "
+    OpenSQL(QStringLiteral("select * from Job where coalesce(Completed, 0)=0 and TimeFactExecution is null and "
                            "((TimePlanStart is null) or (TimePlanStart=0))"),
             *query);
     return query;
@@ -150,7 +157,9 @@ TTaskDeadlines TdmMain::CountTaskDeadlines() {
             ++result.DueToday;
         else if (days < 0)
             ++result.Overdue;
-        else if (tasks->Value(1).toDouble() * 24 / days > 1)
+        // More than an hour of effort per remaining day, counted in whole minutes so that exactly
+        // one hour a day is not tight.
+        else if (std::llround(tasks->Value(1).toDouble() * 1440) > 60LL * days)
             ++result.Tight;
     }
     return result;
