@@ -2,12 +2,13 @@
 
 #include "storage/Prompt.h"
 
-// Answers without a window: messages go to standard error, questions take the fixed answer
-// given at construction (or their default button), and editors are not available.
+// Answers without a window: messages go to standard error, questions take the fixed answer given
+// at construction, or else the answer that changes least (No, then Cancel, then the default button);
+// editors and date questions are not available.
 class TConsolePrompt : public TPrompt {
 public:
-    enum class TAnswer { Default, Yes, No };
-    explicit TConsolePrompt(TAnswer answer = TAnswer::Default) : FAnswer(answer) {}
+    enum class TAnswer { Least, Yes, No };
+    explicit TConsolePrompt(TAnswer answer = TAnswer::Least, bool quiet = false) : FAnswer(answer), FQuiet(quiet) {}
 
     void Message(TMsgKind kind, const QString& text) override;
     TMsgButton Question(const QString& text, const QList<TMsgButton>& buttons,
@@ -22,4 +23,5 @@ public:
 
 private:
     TAnswer FAnswer;
+    bool FQuiet;
 };

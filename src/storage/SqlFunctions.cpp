@@ -6,6 +6,7 @@
 
 namespace {
 
+// Case and the difference of "ё" and "е" are ignored, as a Russian reader ignores them.
 QString FoldForCompare(const QString& s) {
     QString folded = s.toCaseFolded();
     folded.replace(QChar(0x0451), QChar(0x0435));  // ё → е
@@ -63,12 +64,12 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = escapeText.front().toCaseFolded();
+        escape = FoldForCompare(escapeText).front();
     }
     // The folded pattern is kept with the statement, so a scan of many rows folds it only once.
     auto* pattern = static_cast<QString*>(sqlite3_get_auxdata(context, 0));
     if (!pattern) {
-        pattern = new QString(TextArg(argv[0]).toCaseFolded());
+        pattern = new QString(FoldForCompare(TextArg(argv[0])));
         sqlite3_set_auxdata(context, 0, pattern, DeleteQString);
         pattern = static_cast<QString*>(sqlite3_get_auxdata(context, 0));
         if (!pattern) {
@@ -76,7 +77,7 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
             return;
         }
     }
-    const QString text = TextArg(argv[1]).toCaseFolded();
+    const QString text = FoldForCompare(TextArg(argv[1]));
     sqlite3_result_int(context, MatchFolded(*pattern, text, escape) ? 1 : 0);
 }
 
@@ -111,7 +112,7 @@ int CompareRussian(const QString& a, const QString& b) {
 }
 
 bool LikeMatch(const QString& pattern, const QString& text, QChar escape) {
-    return MatchFolded(pattern.toCaseFolded(), text.toCaseFolded(), escape.toCaseFolded());
+    return MatchFolded(FoldForCompare(pattern), FoldForCompare(text), escape.isNull() ? escape : FoldForCompare(escape).front());
 }
 
 bool RegisterSqlFunctions(sqlite3* db) {

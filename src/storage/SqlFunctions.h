@@ -8,7 +8,7 @@ struct sqlite3;
 // "ё" sorted with "е".
 inline constexpr const char* kRussianCollation = "RUSSIAN";
 
-// Registers on a raw connection the case-insensitive Unicode LIKE (two- and three-argument forms,
+// Registers on a raw connection the Unicode LIKE that ignores case and "ё"/"е" (two- and three-argument forms,
 // ESCAPE kept) and the Russian collation. Every connection to a base needs them.
 bool RegisterSqlFunctions(sqlite3* db);
 

@@ -190,6 +190,7 @@ void TestDatabase::likeIgnoresCaseInCyrillic_data() {
     QTest::newRow("upper finds lower") << "*ГОДОВОЙ*" << QStringList{"Годовой Отчет"};
     QTest::newRow("latin") << "*report*" << QStringList{"Weekly REPORT"};
     QTest::newRow("prefix") << "отчет*" << QStringList{"ОТЧЕТ за май"};
+    QTest::newRow("ё and е alike") << "*отчёт*" << QStringList{"Годовой Отчет", "ОТЧЕТ за май"};
 }
 
 void TestDatabase::likeIgnoresCaseInCyrillic() {

@@ -1,0 +1,40 @@
+#include "app/cli/CliArguments.h"
+
+namespace {
+// Options that stand alone; every other option takes the next argument as its value.
+const QSet<QString> kFlags{"json", "csv", "demo", "leaves", "yes", "no", "approx", "firm", "series",
+                           "no-splash", "open", "help", "no-remind", "clear-start", "clear-repeat"};
+}  // namespace
+
+bool TCliArguments::Parse(const QStringList& arguments) {
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            FWords << argument;
+            continue;
+        }
+        QString name = argument.mid(2);
+        const int equals = name.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            FOptions.insert(name.left(equals), name.mid(equals + 1));
+        } else if (kFlags.contains(name)) {
+            FFlags.insert(name);
+        } else if (i + 1 < arguments.size()) {
+            FOptions.insert(name, arguments[++i]);
+        } else {
+            Error = QStringLiteral("у параметра --%1 нет значения").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList TCliArguments::Unknown(const QStringList& allowed) const {
+    QStringList unknown;
+    for (auto it = FOptions.cbegin(); it != FOptions.cend(); ++it)
+        if (!allowed.contains(it.key())) unknown << QStringLiteral("--") + it.key();
+    for (const QString& flag : FFlags)
+        if (!allowed.contains(flag)) unknown << QStringLiteral("--") + flag;
+    unknown.sort();
+    return unknown;
+}

@@ -1,0 +1,24 @@
+#include "app/cli/CommandLine.h"
+#include "model/DemoBase.h"
+#include "model/DmMain.h"
+#include "storage/DatabaseError.h"
+#include "storage/ProgramFolder.h"
+
+int TCommandLine::RunBase(TdmMain& data) {
+    if (FArgs.Word(1) != QLatin1String("create") || FArgs.Words().size() != 2)
+        return Usage(QStringLiteral("base create [--demo]"));
+    const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "demo"});
+    if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
+    const QString name = data.Settings().GetDatabase();
+    if (!data.CreateBase(name)) return 1;
+    if (!OpenBase(data)) return 1;
+    if (FArgs.Flag(QStringLiteral("demo"))) {
+        try {
+            FillDemoBase(data);
+        } catch (const EDatabaseError& error) {
+            return Fail(QStringLiteral("Демонстрационные данные не записаны: ") + error.Message());
+        }
+    }
+    FOut << TProgramFolder::ResolveBaseName(name) << '\n';
+    return 0;
+}

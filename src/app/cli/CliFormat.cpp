@@ -1,0 +1,58 @@
+#include "app/cli/CliFormat.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include "storage/Clock.h"
+#include "storage/TimeHelpers.h"
+
+bool ParseCliDate(const QString& text, TDateTime& date) {
+    if (text == QLatin1String("today")) {
+        date = TClock::Today();
+        return true;
+    }
+    const QDate parsed = QDate::fromString(text, Qt::ISODate);
+    if (!parsed.isValid()) return false;
+    date = DateToDays(parsed);
+    return true;
+}
+
+bool ParseCliTime(const QString& text, TDateTime& time) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^(\d{1,2}):(\d{2})$)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) return false;
+    const int hours = match.captured(1).toInt();
+    const int minutes = match.captured(2).toInt();
+    if (hours > 23 || minutes > 59) return false;
+    time = EncodeTime(hours, minutes);
+    return true;
+}
+
+bool ParseCliDuration(const QString& text, TDateTime& duration) {
+    QString error;
+    duration = ParseDuration(text, error);
+    return error.isEmpty() && duration >= 0;
+}
+
+QString CliDate(TDateTime date) { return date == 0 ? QString() : FormatIsoDate(date); }
+
+QString CliTime(TDateTime time) { return time == 0 ? QString() : FormatClock(time); }
+
+QString CliDuration(TDateTime duration) { return duration == 0 ? QString() : FormatDuration(duration); }
+
+QString CsvLine(const QStringList& fields) {
+    QStringList quoted;
+    for (QString field : fields) {
+        if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
+            field.contains(QLatin1Char(','))) {
+            field.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            field = QLatin1Char('"') + field + QLatin1Char('"');
+        }
+        quoted << field;
+    }
+    return quoted.join(QLatin1Char(','));
+}
+
+QString JsonText(const QJsonArray& array) {
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}

@@ -1,0 +1,89 @@
+#include "app/cli/CommandLine.h"
+
+#include "model/DmMain.h"
+#include "storage/ConsolePrompt.h"
+#include "storage/ProgramFolder.h"
+
+namespace {
+const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "help"};
+}
+
+bool TCommandLine::IsCommand(const QStringList& arguments) {
+    TCliArguments parsed;
+    parsed.Parse(arguments);
+    return !parsed.Words().isEmpty() || parsed.Flag(QStringLiteral("help"));
+}
+
+bool TCommandLine::ApplyHome(const TCliArguments& arguments) {
+    if (!arguments.Has(QStringLiteral("home"))) return true;
+    const QString home = arguments.Value(QStringLiteral("home"));
+    if (home.isEmpty()) return false;
+    TProgramFolder::SetOverride(home);
+    return true;
+}
+
+QString TCommandLine::Usage() {
+    return QStringLiteral(
+        "Использование: zaro [--home ПАПКА] [--base ФАЙЛ] [--yes|--no] КОМАНДА ...\n"
+        "  base create [--demo]                     создать базу (с демонстрационными данными)\n"
+        "  day [ГГГГ-ММ-ДД] [--json]                день, как его раскладывает календарь\n"
+        "  jobs --from Д --to Д [--filter ТЕКСТ] [--completed 0|1|2] [--json|--csv]\n"
+        "  tasks [--leaves] [--json]                задачи (только конечные с --leaves)\n"
+        "  job add --title Т [--date Д] [--start ЧЧ:ММ] [--approx] [--plan Ч:ММ] [--fact Ч:ММ]\n"
+        "          [--task N] [--remind 1..7] [--repeat ПРАВИЛО] [--until Д]\n"
+        "  job set N [те же параметры] [--series] [--clear-start] [--no-remind] [--clear-repeat]\n"
+        "  job done N [--fact Ч:ММ]                 отметить выполненным\n"
+        "  job delete N\n"
+        "  task add --name Т [--parent N] [--deadline Д] [--start Д] [--effort Ч:ММ] [--percent P]\n"
+        "  task set N [те же параметры]\n"
+        "  task delete N\n"
+        "Правило повтора: daily:N, weekly:N:1,3,5 (дни недели, пн=1), monthly:N:ДЕНЬ, yearly:МЕСЯЦ:ДЕНЬ.\n"
+        "Без команды запускается окно программы.\n");
+}
+
+int TCommandLine::Usage(const QString& problem) {
+    FErr << QStringLiteral("Неверный вызов: ") << problem << '\n' << Usage();
+    FErr.flush();
+    return 2;
+}
+
+int TCommandLine::Fail(const QString& message) {
+    FErr << message << '\n';
+    FErr.flush();
+    return 1;
+}
+
+bool TCommandLine::OpenBase(TdmMain& data) {
+    return data.OpenDatabaseFile(data.Settings().GetDatabase());
+}
+
+int TCommandLine::Run(const QStringList& arguments) {
+    if (!FArgs.Parse(arguments)) return Usage(FArgs.Error);
+    if (FArgs.Flag(QStringLiteral("help")) || FArgs.Word(0) == QLatin1String("help")) {
+        FOut << Usage();
+        return 0;
+    }
+    if (!ApplyHome(FArgs)) return Usage(QStringLiteral("пустая папка в --home"));
+    if (FArgs.Flag(QStringLiteral("yes")) && FArgs.Flag(QStringLiteral("no")))
+        return Usage(QStringLiteral("--yes и --no вместе"));
+    const QString command = FArgs.Word(0);
+    if (!kCommands.contains(command)) return Usage(QStringLiteral("неизвестная команда ") + command);
+
+    TConsolePrompt prompt(FArgs.Flag(QStringLiteral("yes"))  ? TConsolePrompt::TAnswer::Yes
+                          : FArgs.Flag(QStringLiteral("no")) ? TConsolePrompt::TAnswer::No
+                                                             : TConsolePrompt::TAnswer::Least);
+    TdmMain data;
+    data.SetPrompt(&prompt);
+    if (FArgs.Has(QStringLiteral("base"))) data.Settings().SetDatabase(FArgs.Value(QStringLiteral("base")));
+
+    int result = 2;
+    if (command == QLatin1String("base")) result = RunBase(data);
+    else if (command == QLatin1String("day")) result = RunDay(data);
+    else if (command == QLatin1String("jobs")) result = RunJobs(data);
+    else if (command == QLatin1String("tasks")) result = RunTasks(data);
+    else if (command == QLatin1String("job")) result = RunJob(data);
+    else if (command == QLatin1String("task")) result = RunTask(data);
+    FOut.flush();
+    FErr.flush();
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+#include "app/cli/CliArguments.h"
+
+class TdmMain;
+
+// The program's command line: the same data operations as the window, for terminals and scripts.
+// Exit status 0 on success, 1 when an operation was refused or failed (the reason in Russian on
+// standard error), 2 on a usage error.
+class TCommandLine {
+public:
+    TCommandLine(QTextStream& out, QTextStream& err) : FOut(out), FErr(err) {}
+
+    // True when the arguments name a command rather than starting the window.
+    static bool IsCommand(const QStringList& arguments);
+    // Applies --home to the program folder; returns false on a usage error.
+    static bool ApplyHome(const TCliArguments& arguments);
+    int Run(const QStringList& arguments);
+    static QString Usage();
+
+private:
+    int Usage(const QString& problem);
+    bool OpenBase(TdmMain& data);
+    int RunBase(TdmMain& data);
+    int RunDay(TdmMain& data);
+    int RunJobs(TdmMain& data);
+    int RunTasks(TdmMain& data);
+    int RunJob(TdmMain& data);
+    int RunTask(TdmMain& data);
+    int Fail(const QString& message);
+
+    TCliArguments FArgs;
+    QTextStream& FOut;
+    QTextStream& FErr;
+};
