@@ -5,8 +5,12 @@
 #include "storage/ProgramFolder.h"
 
 int TCommandLine::RunBase(TdmMain& data) {
+    if (FArgs.Word(1) == QLatin1String("path") && FArgs.Words().size() == 2) {
+        FOut << TProgramFolder::ResolveBaseName(data.Settings().GetDatabase()) << '\n';
+        return 0;
+    }
     if (FArgs.Word(1) != QLatin1String("create") || FArgs.Words().size() != 2)
-        return Usage(QStringLiteral("base create [--demo]"));
+        return Usage(QStringLiteral("base create [--demo] | base path"));
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "demo"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     const QString name = data.Settings().GetDatabase();

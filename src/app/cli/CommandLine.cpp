@@ -26,6 +26,7 @@ QString TCommandLine::Usage() {
     return QStringLiteral(
         "Использование: zaro [--home ПАПКА] [--base ФАЙЛ] [--yes|--no] КОМАНДА ...\n"
         "  base create [--demo]                     создать базу (с демонстрационными данными)\n"
+        "  base path                                где лежит настроенная база\n"
         "  day [ГГГГ-ММ-ДД] [--json]                день, как его раскладывает календарь\n"
         "  jobs --from Д --to Д [--filter ТЕКСТ] [--completed 0|1|2] [--json|--csv]\n"
         "  tasks [--leaves] [--json]                задачи (только конечные с --leaves)\n"

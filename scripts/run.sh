@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it; without a base it makes a demo one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build-release --target zaro
+export ZARO_HOME="${ZARO_HOME:-$HOME/.local/share/ZARO}"
+mkdir -p "$ZARO_HOME"
+zaro=build-release/src/zaro
+[ -f "$("$zaro" base path)" ] || "$zaro" base create --demo
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Нет графического дисплея: программа запускается в виртуальном (xvfb-run)."
+  exec xvfb-run -a "$zaro" "$@"
+fi
+exec "$zaro" "$@"
