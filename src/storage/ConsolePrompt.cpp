@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
-static void PrintLine(const QString& text) {
-    std::fputs(qUtf8Printable(text + QLatin1Char('\n')), stderr);
+void TConsolePrompt::PrintLine(const QString& text) {
+    if (FOut) {
+        *FOut << text << '\n';
+        FOut->flush();
+    } else {
+        std::fputs(qUtf8Printable(text + QLatin1Char('\n')), stderr);
+    }
 }
 
 void TConsolePrompt::Message(TMsgKind kind, const QString& text) {

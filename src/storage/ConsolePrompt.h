@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTextStream>
+
 #include "storage/Prompt.h"
 
 // Answers without a window: messages go to standard error, questions take the fixed answer given
@@ -8,7 +10,9 @@
 class TConsolePrompt : public TPrompt {
 public:
     enum class TAnswer { Least, Yes, No };
-    explicit TConsolePrompt(TAnswer answer = TAnswer::Least, bool quiet = false) : FAnswer(answer), FQuiet(quiet) {}
+    // Writes to the given stream, standard error when none is given.
+    explicit TConsolePrompt(TAnswer answer = TAnswer::Least, bool quiet = false, QTextStream* out = nullptr)
+        : FAnswer(answer), FQuiet(quiet), FOut(out) {}
 
     void Message(TMsgKind kind, const QString& text) override;
     TMsgButton Question(const QString& text, const QList<TMsgButton>& buttons,
@@ -24,4 +28,7 @@ public:
 private:
     TAnswer FAnswer;
     bool FQuiet;
+    QTextStream* FOut;
+
+    void PrintLine(const QString& text);
 };

@@ -72,7 +72,8 @@ int TCommandLine::Run(const QStringList& arguments) {
 
     TConsolePrompt prompt(FArgs.Flag(QStringLiteral("yes"))  ? TConsolePrompt::TAnswer::Yes
                           : FArgs.Flag(QStringLiteral("no")) ? TConsolePrompt::TAnswer::No
-                                                             : TConsolePrompt::TAnswer::Least);
+                                                             : TConsolePrompt::TAnswer::Least,
+                          false, &FErr);
     TdmMain data;
     data.SetPrompt(&prompt);
     if (FArgs.Has(QStringLiteral("base"))) data.Settings().SetDatabase(FArgs.Value(QStringLiteral("base")));

@@ -1,0 +1,202 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "app/cli/CommandLine.h"
+#include "storage/Clock.h"
+#include "support/TestHome.h"
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void usageErrors_data();
+    void usageErrors();
+    void missingBaseFails();
+    void demoBaseDay();
+    void jobLifecycle();
+    void jobListFilterIsText();
+    void questionsAnsweredByOptions_data();
+    void questionsAnsweredByOptions();
+    void taskWithJobsIsNotDeleted();
+    void repeatingJobGeneratesCopies();
+
+private:
+    struct TResult {
+        int Code;
+        QString Out;
+        QString Err;
+    };
+    TResult Run(TTestHome& home, QStringList arguments);
+};
+
+void TestCommandLine::init() { TClock::SetNow(EncodeDate(2026, 12, 9) + EncodeTime(7, 0)); }  // a Wednesday morning
+
+TestCommandLine::TResult TestCommandLine::Run(TTestHome& home, QStringList arguments) {
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    arguments.prepend(home.Path());
+    arguments.prepend(QStringLiteral("--home"));
+    const int code = TCommandLine(outStream, errStream).Run(arguments);
+    return {code, out, err};
+}
+
+void TestCommandLine::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown command") << QStringList{"frobnicate"};
+    QTest::newRow("unknown option") << QStringList{"day", "--colour", "red"};
+    QTest::newRow("bad date") << QStringList{"day", "2026-13-45"};
+    QTest::newRow("jobs without period") << QStringList{"jobs"};
+    QTest::newRow("bad completed") << QStringList{"jobs", "--from", "2026-01-01", "--to", "2026-01-02", "--completed", "5"};
+    QTest::newRow("job without id") << QStringList{"job", "done"};
+    QTest::newRow("bad rule") << QStringList{"job", "add", "--title", "x", "--repeat", "hourly:1"};
+    QTest::newRow("option without value") << QStringList{"day", "--base"};
+    QTest::newRow("yes and no") << QStringList{"day", "--yes", "--no"};
+}
+
+void TestCommandLine::usageErrors() {
+    QFETCH(QStringList, arguments);
+    TTestHome home;
+    home.CreateBase();
+    const TResult result = Run(home, arguments);
+    QCOMPARE(result.Code, 2);
+    QVERIFY2(result.Err.startsWith(QStringLiteral("Неверный вызов: ")), qPrintable(result.Err));
+}
+
+void TestCommandLine::missingBaseFails() {
+    TTestHome home;
+    const TResult result = Run(home, {"day"});
+    QCOMPARE(result.Code, 1);
+    QVERIFY2(result.Err.contains(QStringLiteral("Ошибка при открытии файла: data\\qel")), qPrintable(result.Err));
+    QVERIFY(!QFile::exists(home.Path(QStringLiteral("data/qel.zaro"))));
+}
+
+void TestCommandLine::demoBaseDay() {
+    TTestHome home;
+    QCOMPARE(Run(home, {"base", "create", "--demo"}).Code, 0);
+    QCOMPARE(Run(home, {"base", "create"}).Code, 1);  // never over an existing base
+    const TResult day = Run(home, {"day", "--json"});
+    QCOMPARE(day.Code, 0);
+    const QJsonObject json = QJsonDocument::fromJson(day.Out.toUtf8()).object();
+    QCOMPARE(json["JobDate"].toString(), QStringLiteral("2026-12-09"));
+    const QJsonArray placed = json["Placed"].toArray();
+    QVERIFY(placed.size() >= 4);
+    QStringList starts;
+    for (const auto& value : placed) {
+        const QJsonObject job = value.toObject();
+        QVERIFY(job["IDJob"].toInt() > 0);
+        QVERIFY(job["Lane"].toInt() < job["LaneCount"].toInt());
+        starts << job["Start"].toString();
+    }
+    QStringList sorted = starts;
+    sorted.sort();
+    QCOMPARE(starts, sorted);
+    QVERIFY(starts.contains(QStringLiteral("09:00")));  // the Wednesday meeting of the weekly series
+    QCOMPARE(json["Other"].toArray().size(), 1);           // the 5-minute job is too short for the column
+    QVERIFY(json["TotalJobs"].toInt() >= placed.size() + 1);
+}
+
+void TestCommandLine::jobLifecycle() {
+    TTestHome home;
+    home.CreateBase();
+    const TResult added = Run(home, {"job", "add", "--title", "Позвонить", "--date", "2026-12-10", "--start", "10:30",
+                                     "--plan", "0:45", "--remind", "2"});
+    QCOMPARE(added.Code, 0);
+    const QString id = added.Out.trimmed();
+    TdmMain& data = home.Data(false);
+    QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
+    QCOMPARE(data.SelectValue("select count(*) from Reminder where FIDJob=?", {id.toInt()}).toInt(), 1);
+    QCOMPARE(Run(home, {"job", "set", id, "--start", "11:00"}).Code, 0);
+    QCOMPARE(data.SelectValue("select TimePlanStart from Job where IDJob=?", {id.toInt()}).toDouble(), EncodeTime(11, 0));
+    QCOMPARE(Run(home, {"job", "done", id}).Code, 0);
+    QCOMPARE(data.SelectValue("select TimeFactExecution from Job where IDJob=?", {id.toInt()}).toDouble(), EncodeTime(0, 45));
+    QCOMPARE(data.SelectValue("select Completed from Job where IDJob=?", {id.toInt()}).toInt(), 1);
+    QCOMPARE(Run(home, {"job", "delete", id}).Code, 0);
+    QCOMPARE(data.SelectValue("select count(*) from Job").toInt(), 0);
+    QCOMPARE(data.SelectValue("select count(*) from Reminder").toInt(), 0);
+    const TResult missing = Run(home, {"job", "delete", id});
+    QCOMPARE(missing.Code, 1);
+    QCOMPARE(missing.Err.trimmed(), QStringLiteral("Дело %1 не найдено.").arg(id));
+}
+
+void TestCommandLine::jobListFilterIsText() {
+    TTestHome home;
+    home.CreateBase();
+    for (const char* title : {"Отчёт O'Brien", "Скидка 50%", "Скидка 500", "звонок"})
+        QCOMPARE(Run(home, {"job", "add", "--title", QString::fromUtf8(title), "--date", "2026-12-09"}).Code, 0);
+    auto titles = [&](const QString& filter) {
+        const TResult result = Run(home, {"jobs", "--from", "2026-12-01", "--to", "2026-12-31", "--filter", filter, "--json"});
+        QStringList names;
+        for (const auto& value : QJsonDocument::fromJson(result.Out.toUtf8()).array())
+            names << value.toObject()["PlanJob"].toString();
+        return names;
+    };
+    QCOMPARE(titles(QStringLiteral("*o'brien*")), QStringList{QStringLiteral("Отчёт O'Brien")});
+    QCOMPARE(titles(QStringLiteral("*50%*")), QStringList{QStringLiteral("Скидка 50%")});
+    QCOMPARE(titles(QStringLiteral("*отчет*")), QStringList{QStringLiteral("Отчёт O'Brien")});
+    const TResult shortFilter = Run(home, {"jobs", "--from", "2026-12-01", "--to", "2026-12-31", "--filter", "*ab*"});
+    QCOMPARE(shortFilter.Code, 1);
+    const TResult csv = Run(home, {"jobs", "--from", "2026-12-01", "--to", "2026-12-31", "--csv"});
+    QVERIFY(csv.Out.startsWith(QStringLiteral("IDJob,JobDate,")));
+    QVERIFY(csv.Out.contains(QStringLiteral("\"Отчёт O'Brien\"")) || csv.Out.contains(QStringLiteral(",Отчёт O'Brien,")));
+}
+
+void TestCommandLine::questionsAnsweredByOptions_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("yes") << "--yes" << 100;
+    QTest::newRow("no") << "--no" << 0;
+    QTest::newRow("least change") << "" << 0;
+}
+
+void TestCommandLine::questionsAnsweredByOptions() {
+    QFETCH(QString, answer);
+    QFETCH(int, percent);
+    TTestHome home;
+    home.CreateBase();
+    const QString task = Run(home, {"task", "add", "--name", "Отчёт"}).Out.trimmed();
+    const QString job = Run(home, {"job", "add", "--title", "Написать", "--task", task, "--plan", "1:00"}).Out.trimmed();
+    QStringList done{"job", "done", job};
+    if (!answer.isEmpty()) done << answer;
+    const TResult result = Run(home, done);
+    QCOMPARE(result.Code, 0);
+    QVERIFY(result.Err.contains(QStringLiteral("Пометить задачу Отчёт завершенной?")));
+    const TResult tasks = Run(home, {"tasks", "--json"});
+    QCOMPARE(QJsonDocument::fromJson(tasks.Out.toUtf8()).array().at(0).toObject()["Percent"].toInt(), percent);
+}
+
+void TestCommandLine::taskWithJobsIsNotDeleted() {
+    TTestHome home;
+    home.CreateBase();
+    const QString parent = Run(home, {"task", "add", "--name", "Проект"}).Out.trimmed();
+    const QString child = Run(home, {"task", "add", "--name", "Этап", "--parent", parent}).Out.trimmed();
+    QCOMPARE(Run(home, {"job", "add", "--title", "Работа", "--task", parent}).Code, 1);  // not on a parent task
+    QCOMPARE(Run(home, {"job", "add", "--title", "Работа", "--task", child}).Code, 0);
+    const TResult refused = Run(home, {"task", "delete", child});
+    QCOMPARE(refused.Code, 1);
+    QCOMPARE(refused.Err.trimmed(), QStringLiteral("У задачи есть дела, удалить её нельзя."));
+    QCOMPARE(Run(home, {"task", "delete", parent}).Code, 1);
+    const TResult leaves = Run(home, {"tasks", "--leaves", "--json"});
+    QCOMPARE(QJsonDocument::fromJson(leaves.Out.toUtf8()).array().size(), 1);
+}
+
+void TestCommandLine::repeatingJobGeneratesCopies() {
+    TTestHome home;
+    home.CreateBase();
+    QCOMPARE(Run(home, {"job", "add", "--title", "Планёрка", "--date", "2026-12-07", "--start", "09:00", "--plan", "0:30",
+                        "--repeat", "weekly:1:1,3,5"})
+                 .Code,
+             0);
+    // Looking at a later day brings the copies up to it.
+    const TResult friday = Run(home, {"day", "2026-12-18", "--json"});
+    QCOMPARE(friday.Code, 0);
+    const QJsonArray placed = QJsonDocument::fromJson(friday.Out.toUtf8()).object()["Placed"].toArray();
+    QCOMPARE(placed.size(), 1);
+    QCOMPARE(placed[0].toObject()["PlanJob"].toString(), QStringLiteral("Планёрка"));
+    const TResult list = Run(home, {"jobs", "--from", "2026-12-07", "--to", "2026-12-18", "--json"});
+    QCOMPARE(QJsonDocument::fromJson(list.Out.toUtf8()).array().size(), 6);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
