@@ -167,4 +167,7 @@ private:
     std::unique_ptr<TZAROSettings> FSettings;
     QList<TReminder> FReminders;
     std::function<void(const TReminder&)> FShowReminder;
+    // Above 0 while series copies are being saved: a copy's failed save then lets its error
+    // through, so the whole generation rolls back and is reported (or swallowed) only once.
+    int FCopyGeneration = 0;
 };

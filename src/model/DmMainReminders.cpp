@@ -99,9 +99,12 @@ void TdmMain::LoadDueReminders() {
 }
 
 void TdmMain::ShowDueReminders() {
+    if (!FShowReminder) return;
     const TDateTime now = TClock::Now();
-    for (const TReminder& entry : std::as_const(FReminders))
-        if (entry.FTime <= now && FShowReminder) FShowReminder(entry);
+    // The pop-up may reload the list while it is handed an entry; walk a snapshot of it.
+    const QList<TReminder> entries = FReminders;
+    for (const TReminder& entry : entries)
+        if (entry.FTime <= now) FShowReminder(entry);
 }
 
 void TdmMain::StartReminderTimer(int intervalMs) {

@@ -1,0 +1,254 @@
+#include "model/DmMain.h"
+#include "model/Job.h"
+#include "model/PeriodicityRow.h"
+#include "repeat/RepeatDates.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
+#include "storage/DatabaseError.h"
+#include "storage/Prompt.h"
+#include "storage/TimeHelpers.h"
+#include "storage/TransactionScope.h"
+
+namespace {
+
+enum class TJobChange { None, Timing, Other };
+
+bool SameMinute(const TMyQuery& row, const QString& column, TDateTime value) {
+    return MinuteOfDay(row.AsFloat(column)) == MinuteOfDay(value);
+}
+
+// Compares the stored row with the record, timing first: a change of date, start, planned
+// duration or rule is what makes a series edit rebuild the series.
+TJobChange CompareWithStored(const TMyQuery& row, const TJob& job) {
+    if (row.AsFloat(QStringLiteral("JobDate")) != DateOf(job.JobDate) ||
+        !SameMinute(row, QStringLiteral("TimePlanStart"), job.TimePlanStart) ||
+        !SameMinute(row, QStringLiteral("TimePlanExecution"), job.TimePlanExecution) ||
+        RuleDiffers(ReadPeriodicityRule(row), job.RepeatRule))
+        return TJobChange::Timing;
+    const bool same =
+        row.AsFloat(QStringLiteral("JobSettingDate")) == job.JobSettingDate &&
+        row.AsString(QStringLiteral("PlanJob")) == job.PlanJob &&
+        row.AsBoolean(QStringLiteral("TimePlanStartisPlan")) == job.TimePlanStartisPlan &&
+        SameMinute(row, QStringLiteral("TimeFactExecution"), job.TimeFactExecution) &&
+        row.AsBoolean(QStringLiteral("Completed")) == job.Completed &&
+        row.AsString(QStringLiteral("PlanJobDescription")) == job.PlanJobDescription &&
+        row.AsString(QStringLiteral("Maked")) == job.Maked &&
+        row.AsBoolean(QStringLiteral("NotShowInWorkDay")) == job.NotShowInWorkDay &&
+        row.AsInteger(QStringLiteral("RemindFor")) == job.RemindFor &&
+        row.AsInteger(QStringLiteral("FIDJobPlace")) == job.FIDJobPlace &&
+        row.AsInteger(QStringLiteral("FIDKindJob")) == job.FIDKindJob &&
+        row.AsInteger(QStringLiteral("FIDTask")) == job.FIDTask &&
+        row.AsInteger(QStringLiteral("FidImportance")) == job.FidImportance &&
+        row.AsInteger(QStringLiteral("FidCustomer")) == job.FidCustomer &&
+        row.AsInteger(QStringLiteral("FidPerson")) == job.FidPerson &&
+        row.AsInteger(QStringLiteral("FidProject")) == job.FidProject &&
+        row.AsInteger(QStringLiteral("Modified")) == job.Modified &&
+        row.AsInteger(QStringLiteral("FidPeriodicity")) == job.FidPeriodicity;
+    return same ? TJobChange::None : TJobChange::Other;
+}
+
+void WriteJob(TMyQuery& row, const TJob& job) {
+    row.SetValue(QStringLiteral("JobSettingDate"), job.JobSettingDate);
+    row.SetValue(QStringLiteral("JobDate"), job.JobDate);
+    row.SetValue(QStringLiteral("PlanJob"), job.PlanJob);
+    row.SetValue(QStringLiteral("TimePlanStart"), NormaliseTime(job.TimePlanStart));
+    row.SetValue(QStringLiteral("TimePlanStartisPlan"), job.TimePlanStartisPlan);
+    row.SetValue(QStringLiteral("TimePlanExecution"), NormaliseTime(job.TimePlanExecution));
+    row.SetValue(QStringLiteral("TimeFactExecution"), NormaliseTime(job.TimeFactExecution));
+    row.SetValue(QStringLiteral("Completed"), job.Completed);
+    row.SetValue(QStringLiteral("PlanJobDescription"), job.PlanJobDescription);
+    row.SetValue(QStringLiteral("Maked"), job.Maked);
+    row.SetValue(QStringLiteral("NotShowInWorkDay"), job.NotShowInWorkDay);
+    row.SetValue(QStringLiteral("RemindFor"), job.RemindFor);
+    row.SetValue(QStringLiteral("FIDJobPlace"), job.FIDJobPlace);
+    row.SetValue(QStringLiteral("FIDKindJob"), job.FIDKindJob);
+    row.SetValue(QStringLiteral("FIDTask"), job.FIDTask);
+    row.SetValue(QStringLiteral("FidImportance"), job.FidImportance);
+    row.SetValue(QStringLiteral("FidCustomer"), job.FidCustomer);
+    row.SetValue(QStringLiteral("FidPerson"), job.FidPerson);
+    row.SetValue(QStringLiteral("FidProject"), job.FidProject);
+    row.SetValue(QStringLiteral("Modified"), job.Modified);
+    row.SetValue(QStringLiteral("FidPeriodicity"), job.FidPeriodicity);
+}
+
+}  // namespace
+
+int TdmMain::LoadJob(TJob& job, TMyQuery* dataset) {
+    TQueryPtr own;
+    if (!dataset) {
+        own = OpenJobs(QString::number(job.ID));
+        dataset = own.get();
+    }
+    const TMyQuery& row = *dataset;
+    if (row.IsEmpty() || row.Eof()) return 0;
+    job.SetID(row.AsInteger(QStringLiteral("IDJob")));
+    job.JobSettingDate = row.AsFloat(QStringLiteral("JobSettingDate"));
+    job.JobDate = row.AsFloat(QStringLiteral("JobDate"));
+    job.FIDJobPlace = row.AsInteger(QStringLiteral("FIDJobPlace"));
+    job.PlanJob = row.AsString(QStringLiteral("PlanJob"));
+    job.FIDKindJob = row.AsInteger(QStringLiteral("FIDKindJob"));
+    job.TimePlanStart = row.AsFloat(QStringLiteral("TimePlanStart"));
+    job.TimePlanStartisPlan = row.AsBoolean(QStringLiteral("TimePlanStartisPlan"));
+    job.TimePlanExecution = row.AsFloat(QStringLiteral("TimePlanExecution"));
+    job.TimeFactExecution = row.AsFloat(QStringLiteral("TimeFactExecution"));
+    job.Completed = row.AsBoolean(QStringLiteral("Completed"));
+    job.PlanJobDescription = row.AsString(QStringLiteral("PlanJobDescription"));
+    job.FIDTask = row.AsInteger(QStringLiteral("FIDTask"));
+    job.Maked = row.AsString(QStringLiteral("Maked"));
+    job.NotShowInWorkDay = row.AsBoolean(QStringLiteral("NotShowInWorkDay"));
+    job.RemindFor = row.AsInteger(QStringLiteral("RemindFor"));
+    job.FidImportance = row.AsInteger(QStringLiteral("FidImportance"));
+    job.FidCustomer = row.AsInteger(QStringLiteral("FidCustomer"));
+    job.FidPerson = row.AsInteger(QStringLiteral("FidPerson"));
+    job.FidProject = row.AsInteger(QStringLiteral("FidProject"));
+    job.Modified = row.AsInteger(QStringLiteral("Modified"));
+    job.FidPeriodicity = row.AsInteger(QStringLiteral("FidPeriodicity"));
+    // Some job lists are not joined with the rule; their rows leave it to be read on its own.
+    TPeriodicityRule rule;
+    if (row.HasField(QStringLiteral("DateBegin")))
+        rule = ReadPeriodicityRule(row);
+    else if (job.FidPeriodicity > 0)
+        if (auto stored = LoadJobPeriodicity(job); !stored->IsEmpty()) rule = ReadPeriodicityRule(*stored);
+    job.RepeatRule.DateBegin = rule.DateBegin;
+    if (rule.DateBegin > 0) job.RepeatRule = rule;
+    return job.ID;
+}
+
+int TdmMain::SaveJob(TJob& job) {
+    const bool savingCopy = FCopyGeneration > 0;
+    const TJob before = job;
+    try {
+        TQueryPtr row = OpenJobs(QString::number(job.ID));
+        const bool isNew = row->IsEmpty();
+        bool timingChanged = false;
+        int oldSeries = 0;
+        int oldTask = 0;
+        if (!isNew) {
+            const TJobChange change = CompareWithStored(*row, job);
+            if (change == TJobChange::None) return job.ID;
+            timingChanged = change == TJobChange::Timing;
+            oldSeries = row->AsInteger(QStringLiteral("FidPeriodicity"));
+            oldTask = row->AsInteger(QStringLiteral("FIDTask"));
+        }
+        const TPeriodicityRule rule = job.RepeatRule;
+        if (job.TimeFactExecution > 0 || !job.Maked.isEmpty() || job.Completed) job.RepeatRule.DateBegin = 0;
+        const bool hasRule = job.RepeatRule.DateBegin > 0;
+
+        TTransactionScope transaction(*this);
+        bool seriesChanged = false;
+        bool rowGone = false;
+        if (hasRule && oldSeries > 0) {
+            job.FidPeriodicity = oldSeries;
+            if (job.EditSeries && timingChanged) {
+                DeleteSeriesJobs(job);
+                rowGone = true;
+                SavePeriodicity(job);
+                const TDateTime from = std::max(TClock::Today(), DateOf(job.RepeatRule.DateBegin)) - 1;
+                job.Modified = 0;
+                // A rule with no date left from today keeps the job where it is, as the series' one member.
+                if (const TDateTime first = NextRepeatDate(job.RepeatRule, from); first != 0) {
+                    job.JobDate = first;
+                    GenerateSeriesCopies(job, false, GetDateSequence(), job.JobDate);
+                }
+                seriesChanged = true;
+            } else if (job.EditSeries) {
+                UpdateSeriesCopies(job);
+                seriesChanged = true;
+            } else if (job.Modified != 1) {
+                ExtendSeries(job);
+                job.Modified = 1;
+            }
+        } else if (hasRule && job.EditSeries) {
+            SavePeriodicity(job);
+            GenerateSeriesCopies(job, false, GetDateSequence(), job.JobDate);
+            seriesChanged = true;
+        } else if (!hasRule && oldSeries > 0) {
+            if (job.EditSeries) {
+                job.FidPeriodicity = oldSeries;
+                DeleteSeries(job);
+                transaction.Commit();
+                LoadDueReminders();
+                BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_SAVED);
+                return 0;
+            }
+            // Finished work leaves the series; the series still keeps a following copy ahead.
+            if (job.Modified != 1) {
+                TJob following = job;
+                following.RepeatRule = rule;
+                following.FidPeriodicity = oldSeries;
+                ExtendSeries(following);
+            }
+            job.FidPeriodicity = 0;
+        }
+
+        const bool inserted = isNew || rowGone;
+        if (inserted)
+            row->Append();
+        else
+            row->Edit();
+        WriteJob(*row, job);
+        row->Post();
+        job.SetID(row->AsInteger(QStringLiteral("IDJob")));
+
+        if (job.PlanMore && PlanMoreHook) PlanMoreHook(job.ID);
+
+        int reminder = 0;
+        if (job.RemindFor >= 1)
+            reminder = SetJobReminder(job.ID, job.RemindFor - 1);
+        else if (!inserted)  // a row just inserted has no reminder to remove
+            reminder = -DeleteJobReminder(job.ID);
+
+        QList<int> changedTasks;
+        for (const int task : {job.FIDTask, oldTask == job.FIDTask ? 0 : oldTask})
+            if (task > 0 && CheckTaskCompletionById(task) > 0) changedTasks << task;
+
+        transaction.Commit();
+        for (const int task : std::as_const(changedTasks)) BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
+        if (reminder != 0 || seriesChanged) LoadDueReminders();
+        if (reminder != 0) BroadcastToForms(WM_REMINDER_CHANGED, reminder, 0);
+        if (seriesChanged) BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_SAVED);
+        return job.ID;
+    } catch (const EDatabaseError& error) {
+        job.Assign(before);
+        job.SetID(before.ID);
+        if (savingCopy) throw;
+        Prompt().Error(error.Message());
+        return 0;
+    }
+}
+
+int TdmMain::DeleteJob(TJob& job) {
+    if (job.ID == 0) return 0;
+    try {
+        TQueryPtr row = OpenJobs(QString::number(job.ID));
+        if (row->IsEmpty()) return 0;
+        const int id = job.ID;
+        TTransactionScope transaction(*this);
+        if (job.Modified == 0 && job.FidPeriodicity > 0) ExtendSeries(job);
+        const int reminder = DeleteJobReminder(id);
+        ExecSQL(QStringLiteral("delete from Job where IDJob=?"), {id});
+        const bool taskChanged = job.FIDTask > 0 && CheckTaskCompletionById(job.FIDTask) > 0;
+        transaction.Commit();
+        if (reminder != 0) {
+            LoadDueReminders();
+            BroadcastToForms(WM_REMINDER_CHANGED, -reminder, 0);
+        }
+        if (taskChanged) BroadcastToForms(WM_TASK_CHANGED, job.FIDTask, CHANGE_SAVED);
+        return id;
+    } catch (const EDatabaseError& error) {
+        Prompt().Error(error.Message());
+        return 0;
+    }
+}
+
+int TdmMain::DeleteJobById(int id) {
+    if (id == 0) return 0;
+    TJob job(*this, id);
+    try {
+        if (LoadJob(job) == 0) return 0;
+    } catch (const EDatabaseError& error) {
+        Prompt().Error(error.Message());
+        return 0;
+    }
+    return DeleteJob(job);
+}

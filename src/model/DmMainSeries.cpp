@@ -1,0 +1,222 @@
+#include <QSet>
+
+#include "model/DmMain.h"
+#include "model/Job.h"
+#include "model/PeriodicityRow.h"
+#include "repeat/RepeatDates.h"
+#include "storage/Clock.h"
+#include "storage/DatabaseError.h"
+#include "storage/Prompt.h"
+#include "storage/TransactionScope.h"
+
+namespace {
+
+const QString kHorizonKey = QStringLiteral("datesequence");
+// The second bar counts the copies of one series in steps of this many.
+constexpr int kCopyBarMaximum = 5;
+
+class TProgressWindow {
+public:
+    TProgressWindow(TPrompt& prompt, const QString& caption, int maximum) : FPrompt(prompt) {
+        FPrompt.ProgressStart(caption, maximum);
+    }
+    ~TProgressWindow() { FPrompt.ProgressEnd(); }
+    TProgressWindow(const TProgressWindow&) = delete;
+    TProgressWindow& operator=(const TProgressWindow&) = delete;
+
+private:
+    TPrompt& FPrompt;
+};
+
+// The day before the rule's first day, or the given day when that is later: continuing from
+// here never yields a date before the series begins.
+TDateTime NotBeforeBegin(const TPeriodicityRule& rule, TDateTime after) {
+    return std::max(DateOf(after), DateOf(rule.DateBegin) - 1);
+}
+
+}  // namespace
+
+bool TdmMain::IsPeriodicityChanged(int periodicityId, const TJob& job) {
+    auto stored = OpenSQL(QStringLiteral("select * from Periodicity where idPeriodicity=?"), {periodicityId});
+    return RuleDiffers(stored->IsEmpty() ? TPeriodicityRule() : ReadPeriodicityRule(*stored), job.RepeatRule);
+}
+
+TQueryPtr TdmMain::LoadJobPeriodicity(const TJob& job, TQueryPtr query) {
+    if (!query) query = CreateQuery();
+    // Keys start at 1, so a job without a rule gets an empty result that a new rule can be added to.
+    OpenSQL(QStringLiteral("select * from Periodicity where idPeriodicity=?"), *query,
+            {std::max(job.FidPeriodicity, 0)});
+    return query;
+}
+
+int TdmMain::SavePeriodicity(TJob& job) {
+    auto row = LoadJobPeriodicity(job);
+    if (row->IsEmpty())
+        row->Append();
+    else
+        row->Edit();
+    const TPeriodicityRule& rule = job.RepeatRule;
+    row->SetValue(QStringLiteral("DateBegin"), rule.DateBegin);
+    row->SetValue(QStringLiteral("DateEnd"), rule.DateEnd);
+    row->SetValue(QStringLiteral("NumRepeat"), rule.NumRepeat);
+    row->SetValue(QStringLiteral("KindPeriodicity"), int(rule.KindPeriodicity));
+    row->SetValue(QStringLiteral("NumDay"), rule.NumDay);
+    row->SetValue(QStringLiteral("dayOfWeek"), rule.dayOfWeek);
+    row->SetValue(QStringLiteral("NumMonth"), rule.NumMonth);
+    row->Post();
+    job.FidPeriodicity = row->AsInteger(QStringLiteral("idPeriodicity"));
+    return job.FidPeriodicity;
+}
+
+TDateTime TdmMain::GetDateSequence() { return static_cast<qint64>(GetConfigNumber(kHorizonKey)); }
+
+void TdmMain::ExtendSeriesHorizon(TDateTime date) {
+    const TDateTime day = DateOf(date);
+    auto row = OpenSQL(QStringLiteral("select * from Config where codestring=?"), {kHorizonKey});
+    const qint64 horizon = row->IsEmpty() ? 0 : static_cast<qint64>(row->AsFloat(QStringLiteral("NumericConfig")));
+    if (horizon >= day) return;
+    try {
+        TTransactionScope transaction(*this);
+        GenerateRepeatingJobs(day);
+        if (row->IsEmpty()) {
+            row->Append();
+            row->SetValue(QStringLiteral("codestring"), kHorizonKey);
+        } else {
+            row->Edit();
+        }
+        row->SetValue(QStringLiteral("NumericConfig"), day);
+        row->Post();
+        transaction.Commit();
+    } catch (const EDatabaseError&) {
+        // Nothing was generated and the horizon stays, so the next look at a later day tries again.
+    }
+}
+
+void TdmMain::GenerateRepeatingJobs(TDateTime date) {
+    const TDateTime day = DateOf(date);
+    auto rules = OpenSQL(QStringLiteral("select idPeriodicity, max(Job.JobDate) as MaxDate from Periodicity "
+                                        "left join Job on Periodicity.idPeriodicity=Job.FidPeriodicity "
+                                        "where (DateEnd is null) or (DateEnd=0) or (DateEnd>=?) "
+                                        "group by idPeriodicity having max(Job.JobDate)<?"),
+                         {day, day});
+    if (rules->IsEmpty()) return;
+    TProgressWindow progress(Prompt(), QStringLiteral("Создание повторяющихся дел"), rules->RecordCount());
+    TJob templateJob(*this);
+    auto following = CreateQuery();
+    int done = 0;
+    for (; !rules->Eof(); rules->Next()) {
+        // The latest following copy carries the series' current attributes.
+        OpenSQL(QStringLiteral("select IDJob from Job where FidPeriodicity=? and Modified is null "
+                               "order by JobDate desc, IDJob desc limit 1"),
+                *following, {rules->Value(0)});
+        if (!following->IsEmpty()) {
+            templateJob.SetID(following->AsInteger(QStringLiteral("IDJob")));
+            LoadJob(templateJob);
+            Prompt().ProgressLabel(templateJob.PlanJob);
+            const TDateTime latest = rules->AsFloat(QStringLiteral("MaxDate"));
+            const TDateTime next = NextRepeatDate(templateJob.RepeatRule, latest);
+            if (next != 0 && next <= day) GenerateSeriesCopies(templateJob, true, day, latest);
+        }
+        Prompt().ProgressStep(++done);
+    }
+}
+
+void TdmMain::GenerateSeriesCopies(const TJob& templateJob, bool showProgress, TDateTime limit, TDateTime after) {
+    const TPeriodicityRule& rule = templateJob.RepeatRule;
+    const TDateTime from = NotBeforeBegin(rule, after);
+    TDateTime date = NextRepeatDate(rule, from);
+    if (showProgress) Prompt().ProgressDetail(0, kCopyBarMaximum);
+    if (date == 0 || date > limit) return;
+    // Dates the series already has: generating again never doubles a copy.
+    QSet<qint64> taken;
+    if (templateJob.FidPeriodicity > 0) {
+        auto existing = OpenSQL(QStringLiteral("select JobDate from Job where FidPeriodicity=? and JobDate>? and JobDate<=?"),
+                                {templateJob.FidPeriodicity, from, limit});
+        for (; !existing->Eof(); existing->Next()) taken.insert(static_cast<qint64>(existing->Value(0).toDouble()));
+    }
+    TJob copy(*this);
+    copy.AssignAttributes(templateJob);
+    int made = 0;
+    ++FCopyGeneration;
+    try {
+        for (; date != 0 && date <= limit; date = NextRepeatDate(rule, date)) {
+            if (taken.contains(static_cast<qint64>(date))) continue;
+            copy.SetID(0);
+            copy.JobDate = date;
+            if (copy.Save() == 0) throw EDatabaseError(QStringLiteral("Не удалось сохранить копию дела ") + copy.PlanJob);
+            if (showProgress) Prompt().ProgressDetail(std::min(++made, kCopyBarMaximum), kCopyBarMaximum);
+        }
+    } catch (...) {
+        --FCopyGeneration;
+        throw;
+    }
+    --FCopyGeneration;
+}
+
+void TdmMain::ExtendSeries(TJob& job) {
+    if (job.FidPeriodicity <= 0) return;
+    const TDateTime today = TClock::Today();
+    const QVariant later = SelectValue(QStringLiteral("select IDJob from Job where Modified is null and JobDate>=? "
+                                                      "and FidPeriodicity=? and IDJob<>? limit 1"),
+                                       {today, job.FidPeriodicity, job.ID});
+    if (later.isValid()) return;
+    const QVariant latest = SelectValue(QStringLiteral("select max(JobDate) from Job where JobDate>=? and FidPeriodicity=?"),
+                                        {today, job.FidPeriodicity});
+    // With nothing from today on, the series goes on from its first date that is not in the past.
+    const TDateTime after = NotBeforeBegin(job.RepeatRule, latest.isNull() ? today - 1 : latest.toDouble());
+    const TDateTime next = NextRepeatDate(job.RepeatRule, after);
+    if (next != 0) GenerateSeriesCopies(job, false, next, after);
+}
+
+void TdmMain::UpdateSeriesCopies(TJob& job) {
+    if (job.Modified != 0 || job.FidPeriodicity <= 0) return;
+    auto copies = OpenSQL(QStringLiteral("select * from Job where Modified is null and FidPeriodicity=? and IDJob<>?"),
+                          {job.FidPeriodicity, job.ID});
+    copies->BeforePost = JobBeforePost;
+    for (; !copies->Eof(); copies->Next()) {
+        const int id = copies->AsInteger(QStringLiteral("IDJob"));
+        if (copies->AsInteger(QStringLiteral("RemindFor")) != job.RemindFor) {
+            if (job.RemindFor <= 0)
+                DeleteJobReminder(id);
+            else
+                SetJobReminder(id, job.RemindFor - 1);
+        }
+        copies->Edit();
+        copies->SetValue(QStringLiteral("PlanJob"), job.PlanJob);
+        copies->SetValue(QStringLiteral("TimePlanStartisPlan"), job.TimePlanStartisPlan);
+        copies->SetValue(QStringLiteral("PlanJobDescription"), job.PlanJobDescription);
+        copies->SetValue(QStringLiteral("NotShowInWorkDay"), job.NotShowInWorkDay);
+        copies->SetValue(QStringLiteral("RemindFor"), job.RemindFor);
+        copies->SetValue(QStringLiteral("FIDJobPlace"), job.FIDJobPlace);
+        copies->SetValue(QStringLiteral("FIDKindJob"), job.FIDKindJob);
+        copies->SetValue(QStringLiteral("FidImportance"), job.FidImportance);
+        copies->SetValue(QStringLiteral("FidCustomer"), job.FidCustomer);
+        copies->SetValue(QStringLiteral("FidPerson"), job.FidPerson);
+        copies->SetValue(QStringLiteral("FidProject"), job.FidProject);
+        copies->Post();
+    }
+}
+
+void TdmMain::DeleteSeriesJobs(TJob& job) {
+    ExecSQL(QStringLiteral("delete from Reminder where FIDJob in (select IDJob from Job where FidPeriodicity=?)"),
+            {job.FidPeriodicity});
+    ExecSQL(QStringLiteral("delete from Job where FidPeriodicity=?"), {job.FidPeriodicity});
+}
+
+void TdmMain::DeleteSeries(TJob& job) {
+    DeleteSeriesJobs(job);
+    ExecSQL(QStringLiteral("delete from Periodicity where idPeriodicity=?"), {job.FidPeriodicity});
+}
+
+int TdmMain::GetSeriesCurrentJob(TJob& job) {
+    if (job.FidPeriodicity <= 0) return -1;
+    if (job.Modified == 0) return job.ID;
+    // The nearest following copy from today on stands for the series, else the latest one.
+    const QVariant id = SelectValue(QStringLiteral("select IDJob from Job where Modified is null and FidPeriodicity=? "
+                                                   "order by JobDate<? , abs(JobDate-?) limit 1"),
+                                    {job.FidPeriodicity, TClock::Today(), TClock::Today()});
+    if (!id.isValid()) return -1;
+    job.SetID(id.toInt());
+    job.Load();
+    return job.ID;
+}

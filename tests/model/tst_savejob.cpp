@@ -1,0 +1,343 @@
+#include <QtTest>
+
+#include "model/DmMain.h"
+#include "model/Job.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
+#include "support/TestHome.h"
+
+// Saving and deleting jobs: the series decisions of a save, the change test, reminders and rollback.
+class TestSaveJob : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void seriesTable_data();
+    void seriesTable();
+    void unchangedSaveWritesNothing_data();
+    void unchangedSaveWritesNothing();
+    void newSeriesCopies_data();
+    void newSeriesCopies();
+    void completedLastCopyKeepsSeriesGoing();
+    void rebuildWithoutDateLeftKeepsJob();
+    void movedReminderStaysOne();
+    void deleteJobTakesReminderInSameTransaction();
+    void failedCopyRollsBackWholeSave();
+};
+
+namespace {
+
+const TDateTime T = EncodeDate(2026, 3, 2);  // a Monday
+const QString kNewTitle = QStringLiteral("Новое название");
+
+struct TBroadcasts {
+    QList<QList<long long>> Sent;
+    TBroadcasts() {
+        SetBroadcastHook([this](int message, long long w, long long l) { Sent.append({message, w, l}); });
+    }
+    ~TBroadcasts() { SetBroadcastHook({}); }
+    bool Has(int message, long long w) const {
+        for (const auto& sent : Sent)
+            if (sent[0] == message && sent[1] == w) return true;
+        return false;
+    }
+};
+
+TJob DailyJob(TdmMain& data, const QString& title, TDateTime date, TDateTime begin) {
+    TJob job(data);
+    job.PlanJob = title;
+    job.JobDate = date;
+    job.RepeatRule.DateBegin = begin;
+    job.RepeatRule.KindPeriodicity = pkDaily;
+    job.RepeatRule.NumDay = 1;
+    job.EditSeries = true;
+    return job;
+}
+
+int Count(TdmMain& data, const QString& where, const QVariantList& params = {}) {
+    return data.SelectValue(QStringLiteral("select count(*) from Job where ") + where, params).toInt();
+}
+
+int Changes(TdmMain& data) { return data.SelectValue(QStringLiteral("select total_changes()")).toInt(); }
+
+QList<int> Offsets(TdmMain& data, int series) {
+    QList<int> offsets;
+    auto rows = data.OpenSQL(QStringLiteral("select JobDate from Job where FidPeriodicity=? order by JobDate"), {series});
+    for (; !rows->Eof(); rows->Next()) offsets << int(rows->Value(0).toDouble() - T);
+    return offsets;
+}
+
+}  // namespace
+
+void TestSaveJob::init() { TClock::SetNow(T + EncodeTime(8, 0)); }
+
+void TestSaveJob::cleanup() { TClock::Reset(); }
+
+void TestSaveJob::seriesTable_data() {
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("editSeries");
+    QTest::addColumn<int>("result");  // 0: returns 0, 1: the same id, 2: a new id
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<bool>("inSeries");
+    QTest::addColumn<int>("seriesJobs");
+    QTest::addColumn<int>("modifiedJobs");
+    QTest::addColumn<int>("othersRetitled");
+    QTest::addColumn<bool>("jobBroadcast");
+    QTest::addColumn<int>("date");
+    // The series runs daily from T-2 up to the horizon T+3; its copy on T+2 is modified.
+    QTest::newRow("series, timing changed: rebuilt from today") << "series" << "start" << true << 2 << 1 << true << 4 << 0 << 3 << true << 0;
+    QTest::newRow("series, rule changed: rebuilt from today") << "series" << "interval" << true << 2 << 1 << true << 2 << 0 << 1 << true << 1;
+    QTest::newRow("series, other attribute: following copies take it") << "series" << "title" << true << 1 << 1 << true << 6 << 1 << 4 << true << -2;
+    QTest::newRow("series, rule removed: series deleted") << "series" << "drop-rule" << true << 0 << 0 << false << 0 << 0 << 0 << true << 0;
+    QTest::newRow("copy edited alone: becomes modified") << "series" << "title" << false << 1 << 1 << true << 6 << 2 << 0 << false << -2;
+    QTest::newRow("copy without rule: leaves the series") << "series" << "drop-rule" << false << 1 << 1 << false << 5 << 1 << 0 << false << -2;
+    QTest::newRow("copy completed: leaves the series") << "series" << "complete" << false << 1 << 1 << false << 5 << 1 << 0 << false << -2;
+    QTest::newRow("new job with rule: new series") << "new" << "title" << true << 2 << 2 << true << 10 << 1 << 3 << true << 0;
+    QTest::newRow("new copy: rule not stored") << "new" << "title" << false << 2 << 1 << false << 6 << 1 << 0 << false << 0;
+    QTest::newRow("plain job") << "plain" << "title" << false << 1 << 1 << false << 6 << 1 << 0 << false << 0;
+}
+
+void TestSaveJob::seriesTable() {
+    QFETCH(QString, subject);
+    QFETCH(QString, edit);
+    QFETCH(bool, editSeries);
+    QFETCH(int, result);
+    QFETCH(int, rules);
+    QFETCH(bool, inSeries);
+    QFETCH(int, seriesJobs);
+    QFETCH(int, modifiedJobs);
+    QFETCH(int, othersRetitled);
+    QFETCH(bool, jobBroadcast);
+    QFETCH(int, date);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 3);
+    TJob first = DailyJob(data, QStringLiteral("Зарядка"), T - 2, T - 2);
+    QVERIFY(data.SaveJob(first) > 0);
+    QCOMPARE(Count(data, QStringLiteral("FidPeriodicity is not null")), 6);
+    data.ExecSQL(QStringLiteral("update Job set Modified=1 where JobDate=?"), {T + 2});
+
+    TJob job = subject == QLatin1String("new") ? DailyJob(data, QStringLiteral("Прогулка"), T, T) : TJob(data);
+    if (subject == QLatin1String("series")) {
+        job.SetID(first.ID);
+        QCOMPARE(job.Load(), first.ID);
+    } else if (subject == QLatin1String("plain")) {
+        job.PlanJob = QStringLiteral("Разовое");
+        QVERIFY(data.SaveJob(job) > 0);
+    }
+    job.EditSeries = editSeries;
+    job.PlanJob = kNewTitle;
+    if (edit == QLatin1String("start")) job.TimePlanStart = EncodeTime(10, 0);
+    if (edit == QLatin1String("interval")) job.RepeatRule.NumDay = 2;
+    if (edit == QLatin1String("drop-rule")) job.RepeatRule.DateBegin = 0;
+    if (edit == QLatin1String("complete")) job.Completed = true;
+    const int before = job.ID;
+
+    TBroadcasts broadcasts;
+    const int saved = data.SaveJob(job);
+    QVERIFY2(home.Prompt.Errors.isEmpty(), qPrintable(home.Prompt.Errors.join('\n')));
+    QCOMPARE(data.TransactionLevel(), 0);
+    if (result == 0) QCOMPARE(saved, 0);
+    if (result == 1) QCOMPARE(saved, before);
+    if (result == 2) QVERIFY(saved > 0 && saved != before);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Periodicity")).toInt(), rules);
+    QCOMPARE(Count(data, QStringLiteral("FidPeriodicity is not null")), seriesJobs);
+    QCOMPARE(Count(data, QStringLiteral("Modified=1")), modifiedJobs);
+    QCOMPARE(Count(data, QStringLiteral("PlanJob=? and IDJob<>?"), {kNewTitle, saved}), othersRetitled);
+    QCOMPARE(broadcasts.Has(WM_JOB_CHANGED, 0), jobBroadcast);
+    QCOMPARE(Count(data, QStringLiteral("Modified=0")), 0);  // never stored: NULL follows the series
+    if (saved == 0) return;
+    auto row = data.OpenJobs(QString::number(saved));
+    QCOMPARE(row->RecordCount(), 1);
+    QCOMPARE(!row->IsNull(QStringLiteral("FidPeriodicity")), inSeries);
+    QCOMPARE(row->AsFloat(QStringLiteral("JobDate")), T + date);
+    QCOMPARE(row->AsString(QStringLiteral("PlanJob")), kNewTitle);
+}
+
+void TestSaveJob::unchangedSaveWritesNothing_data() {
+    QTest::addColumn<bool>("repeating");
+    QTest::newRow("job with every field set") << false;
+    QTest::newRow("copy of a series") << true;
+}
+
+void TestSaveJob::unchangedSaveWritesNothing() {
+    QFETCH(bool, repeating);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 2);
+    TJob job = DailyJob(data, QStringLiteral("Отчёт"), T, repeating ? T : 0);
+    job.JobSettingDate = T - 1;
+    job.TimePlanStart = EncodeTime(9, 30, 45);
+    job.TimePlanStartisPlan = true;
+    job.TimePlanExecution = EncodeTime(1, 15);
+    job.PlanJobDescription = QStringLiteral("Подробно");
+    job.NotShowInWorkDay = true;
+    job.RemindFor = 2;
+    job.FIDJobPlace = 3;
+    job.FIDKindJob = 4;
+    job.FidImportance = 5;
+    job.FidCustomer = 6;
+    job.FidPerson = 7;
+    job.FidProject = 8;
+    if (!repeating) {
+        job.TimeFactExecution = EncodeTime(0, 40, 10);
+        job.Maked = QStringLiteral("Сделано");
+        job.Completed = true;
+    }
+    const int id = data.SaveJob(job);
+    QVERIFY(id > 0);
+
+    TJob loaded(data, id);
+    QCOMPARE(loaded.Load(), id);
+    QCOMPARE(loaded.RepeatRule.HasRule(), repeating);
+    const int changes = Changes(data);
+    TBroadcasts broadcasts;
+    QCOMPARE(data.SaveJob(loaded), id);
+    QCOMPARE(Changes(data), changes);
+    QVERIFY(broadcasts.Sent.isEmpty());
+    QCOMPARE(loaded.Modified, 0);
+
+    // A real change is written.
+    loaded.PlanJob += QLatin1Char('!');
+    QCOMPARE(data.SaveJob(loaded), id);
+    QVERIFY(Changes(data) > changes);
+}
+
+void TestSaveJob::newSeriesCopies_data() {
+    QTest::addColumn<int>("horizon");
+    QTest::addColumn<int>("begin");
+    QTest::addColumn<QList<int>>("dates");
+    QTest::newRow("no horizon yet: the job alone") << 0 << 0 << QList<int>{0};
+    QTest::newRow("copies up to the horizon") << 3 << 0 << QList<int>{0, 1, 2, 3};
+    QTest::newRow("horizon already behind the job") << -5 << 0 << QList<int>{0};
+    QTest::newRow("rule begins later: no copy before it") << 5 << 3 << QList<int>{0, 3, 4, 5};
+}
+
+void TestSaveJob::newSeriesCopies() {
+    QFETCH(int, horizon);
+    QFETCH(int, begin);
+    QFETCH(QList<int>, dates);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    if (horizon != 0) data.SetConfigNumber(QStringLiteral("datesequence"), T + horizon);
+    TJob job = DailyJob(data, QStringLiteral("Полив"), T, T + begin);
+    job.RemindFor = 1;
+    QVERIFY(data.SaveJob(job) > 0);
+    QVERIFY(job.FidPeriodicity > 0);
+    QCOMPARE(Offsets(data, job.FidPeriodicity), dates);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), dates.size());
+    QCOMPARE(Count(data, QStringLiteral("PlanJob='Полив' and Modified is null and RemindFor=1")), dates.size());
+}
+
+// Finished work leaves the series, but the series keeps a following copy ahead.
+void TestSaveJob::completedLastCopyKeepsSeriesGoing() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T);
+    TJob job = DailyJob(data, QStringLiteral("Зарядка"), T, T);
+    QVERIFY(data.SaveJob(job) > 0);
+    const int series = job.FidPeriodicity;
+    TJob copy(data, job.ID);
+    copy.Load();
+    copy.TimeFactExecution = EncodeTime(0, 20);
+    QCOMPARE(data.SaveJob(copy), job.ID);
+    QCOMPARE(copy.FidPeriodicity, 0);
+    QVERIFY(!copy.RepeatRule.HasRule());
+    QVERIFY(data.SelectValue(QStringLiteral("select FidPeriodicity from Job where IDJob=?"), {job.ID}).isNull());
+    QCOMPARE(Offsets(data, series), QList<int>{1});
+    QCOMPARE(Count(data, QStringLiteral("FidPeriodicity=? and Modified is null and TimeFactExecution is null"), {series}), 1);
+}
+
+// A series edit that leaves the rule no date from today on keeps the edited job as its one member.
+void TestSaveJob::rebuildWithoutDateLeftKeepsJob() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 3);
+    TJob job = DailyJob(data, QStringLiteral("Курс"), T - 5, T - 5);
+    QVERIFY(data.SaveJob(job) > 0);
+    job.EditSeries = true;
+    job.RepeatRule.DateEnd = T - 1;
+    const int id = data.SaveJob(job);
+    QVERIFY(id > 0);
+    QCOMPARE(Offsets(data, job.FidPeriodicity), QList<int>{-5});
+    QCOMPARE(data.SelectValue(QStringLiteral("select DateEnd from Periodicity")).toDouble(), T - 1);
+}
+
+void TestSaveJob::movedReminderStaysOne() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TJob job(data);
+    job.JobDate = T + 8;
+    job.TimePlanStart = EncodeTime(9, 0);
+    job.RemindFor = 2;  // 15 minutes
+    QVERIFY(data.SaveJob(job) > 0);
+    TBroadcasts broadcasts;
+    job.RemindFor = 7;  // 12 hours
+    QVERIFY(data.SaveJob(job) > 0);
+    const int reminder = data.SelectValue(QStringLiteral("select idReminder from Reminder")).toInt();
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 1);
+    QCOMPARE(data.SelectValue(QStringLiteral("select DateTimeReminder from Reminder")).toDouble(),
+             T + 7 + EncodeTime(21, 0));
+    QVERIFY(broadcasts.Has(WM_REMINDER_CHANGED, reminder));
+    job.RemindFor = 0;
+    QVERIFY(data.SaveJob(job) > 0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 0);
+    QVERIFY(broadcasts.Has(WM_REMINDER_CHANGED, -reminder));
+}
+
+void TestSaveJob::deleteJobTakesReminderInSameTransaction() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TJob job(data);
+    job.JobDate = T;
+    job.RemindFor = 1;
+    QVERIFY(data.SaveJob(job) > 0);
+    data.LoadDueReminders();
+    QCOMPARE(data.Reminders().size(), 1);
+
+    // A delete that fails keeps the reminder too.
+    data.ExecSQL(QStringLiteral("create trigger KeepJobs before delete on Job begin select raise(abort, 'удаление запрещено'); end"));
+    QCOMPARE(data.DeleteJobById(job.ID), 0);
+    QCOMPARE(home.Prompt.Errors.size(), 1);
+    QVERIFY(home.Prompt.Errors[0].startsWith(QStringLiteral("удаление запрещено")));
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 1);
+    QCOMPARE(data.SelectValue(QStringLiteral("select RemindFor from Job")).toInt(), 1);
+    QCOMPARE(data.TransactionLevel(), 0);
+
+    data.ExecSQL(QStringLiteral("drop trigger KeepJobs"));
+    QCOMPARE(data.DeleteJobById(job.ID), job.ID);
+    QCOMPARE(Count(data, QStringLiteral("1=1")), 0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 0);
+    QVERIFY(data.Reminders().isEmpty());
+}
+
+// A copy's save runs in its own inner transaction; its failure undoes the whole outer save.
+void TestSaveJob::failedCopyRollsBackWholeSave() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 6);
+    data.ExecSQL(QStringLiteral("create trigger NoCopy before insert on Job when new.JobDate=%1 "
+                                "begin select raise(abort, 'копия не записана'); end")
+                     .arg(T + 4));
+    TJob job = DailyJob(data, QStringLiteral("Зарядка"), T, T);
+    job.RemindFor = 3;
+    const int changes = Changes(data);
+    QCOMPARE(data.SaveJob(job), 0);
+    QCOMPARE(home.Prompt.Errors.size(), 1);
+    QVERIFY(home.Prompt.Errors[0].startsWith(QStringLiteral("копия не записана")));
+    QCOMPARE(data.TransactionLevel(), 0);
+    QCOMPARE(Count(data, QStringLiteral("1=1")), 0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Periodicity")).toInt(), 0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 0);
+    // The record is as it was, so saving again after the cause is gone works.
+    QCOMPARE(job.ID, 0);
+    QCOMPARE(job.FidPeriodicity, 0);
+    data.ExecSQL(QStringLiteral("drop trigger NoCopy"));
+    QVERIFY(Changes(data) >= changes);
+    QVERIFY(data.SaveJob(job) > 0);
+    QCOMPARE(Offsets(data, job.FidPeriodicity), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+QTEST_GUILESS_MAIN(TestSaveJob)
+#include "tst_savejob.moc"
