@@ -1,8 +1,11 @@
 #include "app/widgets/DialogPrompt.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QMessageBox>
 
+#include "app/widgets/FormProgress.h"
 #include "storage/DayCount.h"
 
 namespace {
@@ -56,20 +59,27 @@ bool TDialogPrompt::EditObject(TCustomObject& object) { return Editor ? Editor(o
 
 void TDialogPrompt::ProgressStart(const QString& caption, int maximum) {
     delete FProgress;
-    FProgress = new QProgressDialog(caption, QString(), 0, maximum, QApplication::activeWindow());
-    FProgress->setWindowTitle(caption);
-    FProgress->setMinimumDuration(300);
-    FProgress->setWindowModality(Qt::WindowModal);
+    FProgress = new TFormProgress(caption, QApplication::activeWindow());
+    FProgress->ProgressBar1->setRange(0, std::max(maximum, 1));
 }
 
 void TDialogPrompt::ProgressStep(int position) {
-    if (FProgress) FProgress->setValue(position);
+    if (!FProgress) return;
+    FProgress->ProgressBar1->setValue(position);
+    FProgress->Repaint();
 }
 
 void TDialogPrompt::ProgressLabel(const QString& text) {
-    if (FProgress) FProgress->setLabelText(text);
+    if (!FProgress) return;
+    FProgress->LabelProgress1->setText(text);
+    FProgress->Repaint();
 }
 
-void TDialogPrompt::ProgressDetail(int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void TDialogPrompt::ProgressDetail(int position, int maximum) {
+    if (!FProgress) return;
+    FProgress->ProgressBar2->setRange(0, std::max(maximum, 1));
+    FProgress->ProgressBar2->setValue(position);
+    FProgress->Repaint();
+}
 
 void TDialogPrompt::ProgressEnd() { delete FProgress; }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QPointer>
-#include <QProgressDialog>
 #include <functional>
 
 #include "storage/Prompt.h"
 
 class QWidget;
+class TFormProgress;
 
 // Questions and messages of the core as message boxes over the active window.
 class TDialogPrompt : public TPrompt {
@@ -27,5 +27,5 @@ public:
     std::function<bool(const QString&, const QString&, TDateTime&)> DateAsker;
 
 private:
-    QPointer<QProgressDialog> FProgress;
+    QPointer<TFormProgress> FProgress;
 };

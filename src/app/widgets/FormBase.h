@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+// Base of the program's windows: placement remembered per class, Esc closes through the same
+// check as the title bar, and a window shown without waiting frees itself when closed.
+class TFormBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormBase(QWidget* parent = nullptr);
+    ~TFormBase() override;
+
+    // Windows shown without waiting are freed on close; modal ones belong to whoever showed them.
+    void SetFreeOnClose(bool free) { setAttribute(Qt::WA_DeleteOnClose, free); }
+    // Name under which the placement is kept; the class name unless set.
+    QString PlacementName() const;
+    void SetPlacementName(const QString& name) { FPlacementName = name; }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Whether the window may close now; the close check of edit dialogs.
+    virtual bool CanClose() { return true; }
+    // Result the window closes with when CanClose allows it.
+    int FCloseResult = QDialog::Rejected;
+    // Closes with FCloseResult when CanClose allows it.
+    bool TryClose();
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString FPlacementName;
+    bool FPlacementRestored = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Where a window stood, kept in the user's store under "Position/<name>": its state and its outer
+// rectangle in the normal state.
+class TWindowPlacement {
+public:
+    static void Save(QWidget* window, const QString& name);
+    // Restores position (and size when withSize and the window can be resized) only when the stored
+    // left edge lies right of 0; a window that stood on a monitor to the left opens where designed.
+    static void Restore(QWidget* window, bool withSize, const QString& name);
+};
