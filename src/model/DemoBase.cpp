@@ -207,5 +207,7 @@ void FillDemoBase(TdmMain& data) {
     event(QStringLiteral("Международный женский день"), QDate(2000, 3, 8), 0, 2);
     event(QStringLiteral("Сдача квартальной отчётности"), now, now.year(), 2);
 
+    // The demo week shows its repeat copies from the start.
+    data.ExtendSeriesHorizon(today + 7);
     data.SetConfigNumber(QStringLiteral("demobase"), 1);
 }

@@ -1,0 +1,57 @@
+#include <QtTest>
+
+#include "model/DemoBase.h"
+#include "storage/Clock.h"
+#include "support/TestHome.h"
+
+class TestDemoBase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void holdsEveryKindOfData();
+    void datesFollowTodayAfterShift();
+};
+
+void TestDemoBase::holdsEveryKindOfData() {
+    TTestHome home;
+    TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(8, 0));
+    TdmMain& data = home.Data();
+    FillDemoBase(data);
+    auto count = [&](const QString& sql) { return data.SelectValue(sql).toInt(); };
+    QVERIFY(data.IsDemoBase());
+    QVERIFY(count("select count(*) from Customer") >= 3);
+    QVERIFY(count("select count(*) from Person where FIDCustomer is not null") >= 3);
+    QVERIFY(count("select count(*) from Project") >= 2);
+    QVERIFY(count("select count(*) from Task where FIDParentTask is not null") >= 5);
+    QCOMPARE(count("select count(*) from Periodicity"), 2);
+    const double today = TClock::Today();
+    QVERIFY(count(QStringLiteral("select count(distinct JobDate) from Job where JobDate between %1 and %2 and "
+                                 "FidPeriodicity is null").arg(today - 3).arg(today + 3)) == 7);
+    QVERIFY(count("select count(*) from Job where TimePlanStart is not null") > 0);
+    QVERIFY(count("select count(*) from Job where TimePlanStart is null") > 0);
+    QVERIFY(count("select count(*) from Job where FidPeriodicity is not null") > 2);
+    QVERIFY(count("select count(*) from Reminder where FIDJob is null") >= 1);
+    QVERIFY(count("select count(*) from Reminder where FIDJob is not null") >= 1);
+    QCOMPARE(count("select count(distinct TypeofEvent) from Events"), 2);
+    // Jobs hang on leaf tasks only.
+    QCOMPARE(count("select count(*) from Job where FIDTask in (select FIDParentTask from Task)"), 0);
+    // The finished analysis task rolled up into its parent.
+    QVERIFY(count("select count(*) from Task where Percent=100 and DateFactCompletion is not null") >= 1);
+    QVERIFY(home.Prompt.All.isEmpty());
+}
+
+void TestDemoBase::datesFollowTodayAfterShift() {
+    TTestHome home;
+    TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(8, 0));
+    TdmMain& data = home.Data();
+    FillDemoBase(data);
+    const double earliestBefore = data.SelectValue(QStringLiteral("select min(JobDate) from Job")).toDouble();
+    TClock::SetNow(EncodeDate(2027, 3, 3) + EncodeTime(8, 0));
+    data.UpdateDemoDates();
+    const double earliestAfter = data.SelectValue(QStringLiteral("select min(JobDate) from Job")).toDouble();
+    QCOMPARE(DayOfTheWeek(earliestAfter), DayOfTheWeek(earliestBefore));
+    QVERIFY(earliestAfter >= StartOfTheWeek(TClock::Today()) - 7);
+    QVERIFY(earliestAfter < StartOfTheWeek(TClock::Today()) + 7);
+}
+
+QTEST_GUILESS_MAIN(TestDemoBase)
+#include "tst_demobase.moc"
