@@ -167,7 +167,7 @@ private:
     std::unique_ptr<TZAROSettings> FSettings;
     QList<TReminder> FReminders;
     std::function<void(const TReminder&)> FShowReminder;
-    // Above 0 while series copies are being saved: a copy's failed save then lets its error
-    // through, so the whole generation rolls back and is reported (or swallowed) only once.
-    int FCopyGeneration = 0;
+    // Set while series copies are being saved: their rows go in through it, and a copy's failed
+    // save lets its error through, so the whole generation rolls back and is reported only once.
+    class TJobWriter* FCopyWriter = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "model/DmMain.h"
 #include "model/Job.h"
+#include "model/JobWriter.h"
 #include "model/PeriodicityRow.h"
 #include "repeat/RepeatDates.h"
 #include "storage/ChangeMessages.h"
@@ -47,30 +48,6 @@ TJobChange CompareWithStored(const TMyQuery& row, const TJob& job) {
     return same ? TJobChange::None : TJobChange::Other;
 }
 
-void WriteJob(TMyQuery& row, const TJob& job) {
-    row.SetValue(QStringLiteral("JobSettingDate"), job.JobSettingDate);
-    row.SetValue(QStringLiteral("JobDate"), job.JobDate);
-    row.SetValue(QStringLiteral("PlanJob"), job.PlanJob);
-    row.SetValue(QStringLiteral("TimePlanStart"), NormaliseTime(job.TimePlanStart));
-    row.SetValue(QStringLiteral("TimePlanStartisPlan"), job.TimePlanStartisPlan);
-    row.SetValue(QStringLiteral("TimePlanExecution"), NormaliseTime(job.TimePlanExecution));
-    row.SetValue(QStringLiteral("TimeFactExecution"), NormaliseTime(job.TimeFactExecution));
-    row.SetValue(QStringLiteral("Completed"), job.Completed);
-    row.SetValue(QStringLiteral("PlanJobDescription"), job.PlanJobDescription);
-    row.SetValue(QStringLiteral("Maked"), job.Maked);
-    row.SetValue(QStringLiteral("NotShowInWorkDay"), job.NotShowInWorkDay);
-    row.SetValue(QStringLiteral("RemindFor"), job.RemindFor);
-    row.SetValue(QStringLiteral("FIDJobPlace"), job.FIDJobPlace);
-    row.SetValue(QStringLiteral("FIDKindJob"), job.FIDKindJob);
-    row.SetValue(QStringLiteral("FIDTask"), job.FIDTask);
-    row.SetValue(QStringLiteral("FidImportance"), job.FidImportance);
-    row.SetValue(QStringLiteral("FidCustomer"), job.FidCustomer);
-    row.SetValue(QStringLiteral("FidPerson"), job.FidPerson);
-    row.SetValue(QStringLiteral("FidProject"), job.FidProject);
-    row.SetValue(QStringLiteral("Modified"), job.Modified);
-    row.SetValue(QStringLiteral("FidPeriodicity"), job.FidPeriodicity);
-}
-
 }  // namespace
 
 int TdmMain::LoadJob(TJob& job, TMyQuery* dataset) {
@@ -115,11 +92,12 @@ int TdmMain::LoadJob(TJob& job, TMyQuery* dataset) {
 }
 
 int TdmMain::SaveJob(TJob& job) {
-    const bool savingCopy = FCopyGeneration > 0;
+    TJobWriter* const copyWriter = FCopyWriter;
     const TJob before = job;
     try {
-        TQueryPtr row = OpenJobs(QString::number(job.ID));
-        const bool isNew = row->IsEmpty();
+        // A new copy has no stored row to read.
+        TQueryPtr row = copyWriter && job.ID == 0 ? nullptr : OpenJobs(QString::number(job.ID));
+        const bool isNew = !row || row->IsEmpty();
         bool timingChanged = false;
         int oldSeries = 0;
         int oldTask = 0;
@@ -182,13 +160,17 @@ int TdmMain::SaveJob(TJob& job) {
         }
 
         const bool inserted = isNew || rowGone;
-        if (inserted)
-            row->Append();
-        else
-            row->Edit();
-        WriteJob(*row, job);
-        row->Post();
-        job.SetID(row->AsInteger(QStringLiteral("IDJob")));
+        if (!row) {
+            job.SetID(copyWriter->Insert(job));
+        } else {
+            if (inserted)
+                row->Append();
+            else
+                row->Edit();
+            WriteJob(*row, job);
+            row->Post();
+            job.SetID(row->AsInteger(QStringLiteral("IDJob")));
+        }
 
         if (job.PlanMore && PlanMoreHook) PlanMoreHook(job.ID);
 
@@ -211,7 +193,7 @@ int TdmMain::SaveJob(TJob& job) {
     } catch (const EDatabaseError& error) {
         job.Assign(before);
         job.SetID(before.ID);
-        if (savingCopy) throw;
+        if (copyWriter) throw;
         Prompt().Error(error.Message());
         return 0;
     }

@@ -1,7 +1,9 @@
+#include <QScopeGuard>
 #include <QSet>
 
 #include "model/DmMain.h"
 #include "model/Job.h"
+#include "model/JobWriter.h"
 #include "model/PeriodicityRow.h"
 #include "repeat/RepeatDates.h"
 #include "storage/Clock.h"
@@ -136,21 +138,17 @@ void TdmMain::GenerateSeriesCopies(const TJob& templateJob, bool showProgress, T
     }
     TJob copy(*this);
     copy.AssignAttributes(templateJob);
+    TJobWriter writer(*this);
+    TJobWriter* const outer = std::exchange(FCopyWriter, &writer);
+    const auto restore = qScopeGuard([&] { FCopyWriter = outer; });
     int made = 0;
-    ++FCopyGeneration;
-    try {
-        for (; date != 0 && date <= limit; date = NextRepeatDate(rule, date)) {
-            if (taken.contains(static_cast<qint64>(date))) continue;
-            copy.SetID(0);
-            copy.JobDate = date;
-            if (copy.Save() == 0) throw EDatabaseError(QStringLiteral("Не удалось сохранить копию дела ") + copy.PlanJob);
-            if (showProgress) Prompt().ProgressDetail(std::min(++made, kCopyBarMaximum), kCopyBarMaximum);
-        }
-    } catch (...) {
-        --FCopyGeneration;
-        throw;
+    for (; date != 0 && date <= limit; date = NextRepeatDate(rule, date)) {
+        if (taken.contains(static_cast<qint64>(date))) continue;
+        copy.SetID(0);
+        copy.JobDate = date;
+        if (copy.Save() == 0) throw EDatabaseError(QStringLiteral("Не удалось сохранить копию дела ") + copy.PlanJob);
+        if (showProgress) Prompt().ProgressDetail(std::min(++made, kCopyBarMaximum), kCopyBarMaximum);
     }
-    --FCopyGeneration;
 }
 
 void TdmMain::ExtendSeries(TJob& job) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSqlQuery>
+
+#include <memory>
+
+#include "storage/MyQuery.h"
+
+class TdmMain;
+class TJob;
+
+// Writes the stored columns of a job into an edited or appended row of a Job query.
+void WriteJob(TMyQuery& row, const TJob& job);
+
+// Inserts job rows through one prepared statement, for saving many series copies in a row.
+// The zero and NULL rules are those of every other job row. Lives only while copies are made.
+class TJobWriter {
+public:
+    explicit TJobWriter(TdmMain& data);
+    ~TJobWriter();
+    // The new row's id.
+    int Insert(const TJob& job);
+
+private:
+    TMyQuery FValues;
+    QSqlQuery FInsert;
+    // The job whose values are bound: copies of a series differ only in their date.
+    std::unique_ptr<TJob> FBound;
+};
