@@ -2,6 +2,7 @@
 
 #include "model/DmMain.h"
 #include "model/Job.h"
+#include "model/Task.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "support/TestHome.h"
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void movedReminderStaysOne();
     void deleteJobTakesReminderInSameTransaction();
     void failedCopyRollsBackWholeSave();
+    void taskFollowsItsJobs();
 };
 
 namespace {
@@ -337,6 +339,37 @@ void TestSaveJob::failedCopyRollsBackWholeSave() {
     QVERIFY(Changes(data) >= changes);
     QVERIFY(data.SaveJob(job) > 0);
     QCOMPARE(Offsets(data, job.FidPeriodicity), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+void TestSaveJob::taskFollowsItsJobs() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TBroadcasts broadcasts;
+    TTask first(data), second(data);
+    first.NameTask = QStringLiteral("Отчёт");
+    second.NameTask = QStringLiteral("Смета");
+    QVERIFY(first.Save() > 0 && second.Save() > 0);
+    TJob job(data);
+    job.PlanJob = QStringLiteral("Написать");
+    job.JobDate = T - 1;
+    job.FIDTask = first.ID;
+    QVERIFY(job.Save() > 0);
+    QCOMPARE(data.SelectValue("select DateFactStart from Task where IDTask=?", {first.ID}).toDouble(), T - 1);
+    // Completing the task's last open job asks; the answer completes the task on the job's date.
+    home.Prompt.Answers.push_back(TMsgButton::Yes);
+    job.Completed = true;
+    QVERIFY(job.Save() > 0);
+    QCOMPARE(home.Prompt.Questions.value(0), QStringLiteral("Пометить задачу Отчёт завершенной?"));
+    QCOMPARE(data.SelectValue("select Percent from Task where IDTask=?", {first.ID}).toInt(), 100);
+    QVERIFY(broadcasts.Has(WM_TASK_CHANGED, first.ID));
+    // Moved to another task, the job leaves the first one open again and without a start.
+    job.FIDTask = second.ID;
+    job.Completed = false;
+    QVERIFY(job.Save() > 0);
+    QCOMPARE(data.SelectValue("select Percent from Task where IDTask=?", {first.ID}).toInt(), 0);
+    QVERIFY(data.SelectValue("select DateFactCompletion from Task where IDTask=?", {first.ID}).isNull());
+    QVERIFY(data.SelectValue("select DateFactStart from Task where IDTask=?", {first.ID}).isNull());
+    QCOMPARE(data.SelectValue("select DateFactStart from Task where IDTask=?", {second.ID}).toDouble(), T - 1);
 }
 
 QTEST_GUILESS_MAIN(TestSaveJob)
