@@ -1,0 +1,6 @@
+#include "calendar/widgets/JobEditorHooks.h"
+
+TJobEditorHooks& TJobEditorHooks::Installed() {
+    static TJobEditorHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,142 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QMenu>
+
+#include "ColumnTestHome.h"
+#include "calendar/LaneGeometry.h"
+#include "calendar/widgets/DayColumnActions.h"
+
+class TestDayColumn : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void announcedJobAppearsInItsLane_data();
+    void announcedJobAppearsInItsLane();
+    void changeKinds_data();
+    void changeKinds();
+    void ctrlWheelZoomsWithinLimits_data();
+    void ctrlWheelZoomsWithinLimits();
+    void menuCaptions();
+};
+
+void TestDayColumn::announcedJobAppearsInItsLane_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("created");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("lanes");
+
+    QTest::newRow("alone at its start") << QStringList{} << "9 @9:00 plan=1:00" << 540 << 58 << "0/1";
+    QTest::newRow("beside an overlapping job")
+        << QStringList{"1 @9:00 plan=1:00"} << "9 @9:30 plan=1:00" << 570 << 58 << "1/2";
+    QTest::newRow("touching jobs keep the full width")
+        << QStringList{"1 @10:00 plan=1:00"} << "9 @11:00 plan=1:00" << 660 << 58 << "0/1";
+    QTest::newRow("untimed fitted after a timed job")
+        << QStringList{"1 @8:00 plan=1:00"} << "9 plan=0:30" << 540 << 28 << "0/1";
+    QTest::newRow("spent time longer than planned")
+        << QStringList{} << "9 @14:00 plan=0:30 fact=1:30" << 840 << 88 << "0/1";
+}
+
+void TestDayColumn::announcedJobAppearsInItsLane() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, created);
+    TColumnTestHome test;
+    for (const QString& text : before) test.StoreJob(text);
+    test.Column().Reload();
+
+    const int id = test.StoreJob(created);
+    BroadcastToForms(WM_JOB_CHANGED, id, CHANGE_CREATED);
+
+    TJobBox* box = test.Column().BoxOfJob(id);
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QFETCH(int, top);
+    QCOMPARE(box->y(), top);
+    QFETCH(int, height);
+    QCOMPARE(box->height(), height);
+    const TLayoutBox& place = test.Column().Layout().Boxes()[test.Column().Layout().IndexOf(id)];
+    QFETCH(QString, lanes);
+    QCOMPARE(QStringLiteral("%1/%2").arg(place.Lane).arg(place.LaneCount), lanes);
+    const TLaneGeometry lane = TLaneGeometry::Of(300, 0, place.Lane, place.LaneCount);
+    QCOMPARE(box->x(), lane.Left);
+    QCOMPARE(box->width(), lane.Width);
+}
+
+void TestDayColumn::changeKinds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("change");  // what happens to the stored job first
+    QTest::addColumn<bool>("dealtWith");
+    QTest::addColumn<int>("top");  // -1: the box is gone
+
+    QTest::newRow("changed time moves the box") << int(CHANGE_SAVED) << "time" << true << 720;
+    QTest::newRow("changed in a box is left alone") << int(CHANGE_IN_BOX) << "time" << true << 540;
+    QTest::newRow("moved to another date leaves") << int(CHANGE_SAVED) << "date" << false << -1;
+    QTest::newRow("deleted leaves") << int(CHANGE_DELETED) << "delete" << true << -1;
+}
+
+void TestDayColumn::changeKinds() {
+    QFETCH(int, kind);
+    QFETCH(QString, change);
+    TColumnTestHome test;
+    const int id = test.StoreJob("1 @9:00 plan=1:00");
+    const int other = test.StoreJob("2 plan=1:00");
+    test.Column().Reload();
+    QCOMPARE(test.Column().BoxOfJob(other)->y(), 480);
+
+    TJob job = test.Stored(id);
+    if (change == QLatin1String("time")) job.TimePlanStart = EncodeTime(12, 0);
+    if (change == QLatin1String("date")) job.JobDate = kTestDay + 1;
+    if (change == QLatin1String("delete")) test.data.DeleteJob(job);
+    else job.Save();
+
+    QFETCH(bool, dealtWith);
+    QCOMPARE(test.Column().JobChanged(id, kind), dealtWith);
+    QCoreApplication::processEvents();
+    QFETCH(int, top);
+    TJobBox* box = test.Column().BoxOfJob(id);
+    QCOMPARE(box ? box->y() : -1, top);
+    QCOMPARE(test.Column().BoxCount(), top < 0 ? 1 : 2);
+}
+
+void TestDayColumn::ctrlWheelZoomsWithinLimits_data() {
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("towards the user shows more hours") << 8 << -120 << 9;
+    QTest::newRow("away from the user shows fewer") << 8 << 120 << 7;
+    QTest::newRow("no more than 23") << 23 << -120 << 23;
+    QTest::newRow("no fewer than 4") << 4 << 120 << 4;
+}
+
+void TestDayColumn::ctrlWheelZoomsWithinLimits() {
+    TColumnTestHome test;
+    TDayColumn& column = test.Column();
+    column.SetCompact(false);
+    QFETCH(int, hours);
+    column.SetHoursVisible(hours);
+    const QPoint at(150, 100);
+    QFETCH(int, delta);
+    QWheelEvent wheel(at, column.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&column, &wheel);
+    QFETCH(int, expected);
+    QCOMPARE(column.HoursVisible(), expected);
+    QCOMPARE(test.data.Settings().ScaleCalendarInHour, 8);
+}
+
+void TestDayColumn::menuCaptions() {
+    TColumnTestHome test;
+    QStringList frame;
+    for (QAction* action : test.Column().Commands().FrameMenu()->actions()) frame << action->text();
+    QCOMPARE(frame, (QStringList{"Новое дело", "Новое дело из нераспрделенного времени", "Расположить дела", "Обновить"}));
+    QStringList job;
+    for (QAction* action : test.Column().Commands().JobMenu()->actions())
+        job << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(job, (QStringList{"Новое дело", "Новое дело из нераспрделенного времени", "Изменить дело", "Удалить дело", "-",
+                               "Дело перенести", "Запланировать дополнительно", "Разделить", "Потратил...",
+                               "Не распределенное время на дело", "-", "Создать задачу из дела"}));
+}
+
+QTEST_MAIN(TestDayColumn)
+#include "tst_daycolumn.moc"
