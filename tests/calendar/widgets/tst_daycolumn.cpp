@@ -16,6 +16,8 @@ private Q_SLOTS:
     void changeKinds();
     void ctrlWheelZoomsWithinLimits_data();
     void ctrlWheelZoomsWithinLimits();
+    void minuteTickFollowsTheClock_data();
+    void minuteTickFollowsTheClock();
     void menuCaptions();
 };
 
@@ -123,6 +125,30 @@ void TestDayColumn::ctrlWheelZoomsWithinLimits() {
     QFETCH(int, expected);
     QCOMPARE(column.HoursVisible(), expected);
     QCOMPARE(test.data.Settings().ScaleCalendarInHour, 8);
+}
+
+void TestDayColumn::minuteTickFollowsTheClock_data() {
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<int>("top");
+
+    QTest::newRow("between five-minute marks nothing moves") << "10:03" << 540;
+    QTest::newRow("on a five-minute mark untimed jobs follow") << "10:05" << 605;
+}
+
+void TestDayColumn::minuteTickFollowsTheClock() {
+    QFETCH(QString, now);
+    QFETCH(int, top);
+    TColumnTestHome test;
+    TClock::SetNow(kTestDay + EncodeTime(9, 0));
+    const int untimed = test.StoreJob("1 plan=1:00");
+    const int timed = test.StoreJob("2 @7:00 plan=0:30 fact=0:20");
+    test.Column().Reload();
+    QCOMPARE(test.Column().BoxOfJob(untimed)->y(), 540);
+
+    TClock::SetNow(kTestDay + ParseTestTime(now));
+    test.Column().MinuteTick();
+    QCOMPARE(test.Column().BoxOfJob(untimed)->y(), top);
+    QCOMPARE(test.Column().BoxOfJob(timed)->y(), 420);
 }
 
 void TestDayColumn::menuCaptions() {

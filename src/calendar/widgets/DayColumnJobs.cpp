@@ -1,0 +1,179 @@
+#include "calendar/widgets/DayColumn.h"
+
+#include <QScrollBar>
+
+#include "calendar/LaneGeometry.h"
+#include "calendar/TimeStep.h"
+#include "calendar/widgets/DayColumnActions.h"
+#include "calendar/widgets/JobBox.h"
+#include "model/DmMain.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
+
+TLayoutJob TDayColumn::LayoutJobOf(const TJob& job) const {
+    TLayoutJob result;
+    result.IDJob = job.ID;
+    result.JobDate = job.JobDate;
+    result.TimePlanStart = job.TimePlanStart;
+    result.TimePlanStartisPlan = job.TimePlanStartisPlan;
+    result.TimePlanExecution = job.TimePlanExecution;
+    result.TimeFactExecution = job.TimeFactExecution;
+    result.NotShowInWorkDay = job.NotShowInWorkDay;
+    result.FIDTask = job.FIDTask;
+    result.FidProject = job.FidProject;
+    result.FidImportance = job.FidImportance;
+    result.Weight = FWeights.WeightOf(job.FidImportance);
+    return result;
+}
+
+TJobBox* TDayColumn::CreateBox(TMyQuery& row) {
+    auto* box = new TJobBox(FData, this);
+    box->hide();
+    box->SetScale(Scale());
+    box->LoadFromDataSet(&row);
+    return box;
+}
+
+void TDayColumn::Reload() {
+    SuspendRedraw();
+    const int scroll = ScrollPosition();
+    for (TJobBox* box : FBoxes) {
+        box->hide();
+        box->deleteLater();
+    }
+    FBoxes.clear();
+    FWeights = TImportanceWeights();
+    for (auto importance = FData.OpenImportance(); !importance->Eof(); importance->Next())
+        FWeights.Add(importance->AsInteger(QStringLiteral("IDImportance")), importance->AsInteger(QStringLiteral("Weight")));
+
+    std::vector<TLayoutJob> jobs;
+    auto rows = FData.OpenDayPlacedJobs(0, Date());
+    for (; !rows->Eof(); rows->Next()) {
+        FBoxes.push_back(CreateBox(*rows));
+        jobs.push_back(LayoutJobOf(FBoxes.back()->Job()));
+    }
+    SyncSettings();
+    FLayout.Reload(std::move(jobs), TClock::Now());
+    FLoaded = true;
+    FScrollBar->raise();
+    ApplyBoxes();
+    if (scroll != 0) SetScrollPosition(scroll);
+    ResumeRedraw();
+    Q_EMIT Arranged(UnplacedCount());
+}
+
+void TDayColumn::ArrangeJobs() {
+    SuspendRedraw();
+    SyncSettings();
+    FLayout.Arrange(TClock::Now());
+    ApplyBoxes();
+    ResumeRedraw();
+    Q_EMIT Arranged(UnplacedCount());
+}
+
+bool TDayColumn::JobChanged(int jobId, int kind) {
+    if (jobId == 0) {
+        Reload();
+        return false;
+    }
+    if (kind == 1 || kind == CHANGE_IN_BOX) return true;
+    if (kind == CHANGE_CREATED) return AddJobBox(jobId);
+    const int index = FLayout.IndexOf(jobId);
+    if (index < 0) {
+        AddJobBox(jobId);
+        return false;
+    }
+    // The stored job decides, whichever record was changed: one moved to another date leaves.
+    if (kind != CHANGE_DELETED) {
+        auto row = FData.OpenDayPlacedJobs(jobId, Date());
+        if (!row->Eof()) {
+            SuspendRedraw();
+            FBoxes[index]->LoadFromDataSet(row.get());
+            FLayout.UpdateJob(index, LayoutJobOf(FBoxes[index]->Job()));
+            ApplyBoxes();
+            ResumeRedraw();
+            return true;
+        }
+    }
+    SuspendRedraw();
+    RemoveBox(index);
+    ResumeRedraw();
+    Q_EMIT Arranged(UnplacedCount());
+    return kind == CHANGE_DELETED;
+}
+
+bool TDayColumn::AddJobBox(int jobId) {
+    auto row = FData.OpenDayPlacedJobs(jobId, Date());
+    if (row->Eof()) return false;
+    SuspendRedraw();
+    FBoxes.push_back(CreateBox(*row));
+    SyncSettings();
+    FLayout.AddJob(LayoutJobOf(FBoxes.back()->Job()), TClock::Now());
+    FScrollBar->raise();
+    ApplyBoxes();
+    ResumeRedraw();
+    Q_EMIT Arranged(UnplacedCount());
+    return true;
+}
+
+void TDayColumn::RemoveBox(int index) {
+    TJobBox* box = FBoxes[index];
+    FBoxes.erase(FBoxes.begin() + index);
+    box->hide();
+    // The box may be the one whose event led here.
+    box->deleteLater();
+    SyncSettings();
+    FLayout.RemoveJob(index, TClock::Now());
+    ApplyBoxes();
+}
+
+void TDayColumn::MinuteTick() {
+    const TDateTime now = TClock::Now();
+    if (IsSameDay(now, Date())) update();
+    if (MinuteOfDay(now) % kStepMinutes == 0) ArrangeJobs();
+}
+
+void TDayColumn::RelayBand(int top1, int height1, int top2, int height2) {
+    FLayout.RelayBand(top1, height1, top2, height2);
+    ApplyBoxes();
+}
+
+void TDayColumn::ApplyLanes() { ApplyBoxes(); }
+
+void TDayColumn::ApplyBoxes() {
+    for (int i = 0; i < BoxCount(); ++i) ApplyBox(i);
+}
+
+void TDayColumn::ApplyBox(int index) {
+    const TLayoutBox& place = FLayout.Boxes()[index];
+    TJobBox* box = FBoxes[index];
+    box->SetStart(place.Placed ? place.Start : 0);
+    if (!place.Placed) {
+        box->hide();
+        return;
+    }
+    const TLaneGeometry lane = TLaneGeometry::Of(ClientWidth(), FRulerWidth, place.Lane, place.LaneCount);
+    box->setGeometry(lane.Left, place.Top - ScrollPosition(), lane.Width, place.Height);
+    box->show();
+}
+
+int TDayColumn::ClientWidth() const { return width() - (FCompact ? 0 : FScrollBar->sizeHint().width()); }
+
+int TDayColumn::IndexOf(const TJobBox* box) const {
+    const auto found = std::find(FBoxes.begin(), FBoxes.end(), box);
+    return found == FBoxes.end() ? -1 : static_cast<int>(found - FBoxes.begin());
+}
+
+TJobBox* TDayColumn::BoxOfJob(int jobId) const {
+    const int index = FLayout.IndexOf(jobId);
+    return index < 0 ? nullptr : FBoxes[index];
+}
+
+TJobBox* TDayColumn::TargetBox() const {
+    if (FMenuBox) return FMenuBox;
+    for (TJobBox* box : FBoxes)
+        if (box->Highlighted()) return box;
+    return nullptr;
+}
+
+void TDayColumn::SetCommandsEnabled(bool enabled) { FActions->SetEnabled(enabled); }
