@@ -1,0 +1,211 @@
+#include "lists/GridRows.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "storage/MyQuery.h"
+#include "storage/TimeHelpers.h"
+
+void TGridRows::SetColumns(const QList<TGridColumn>& columns) {
+    Clear();
+    FColumns = columns;
+    FColumnSlots.assign(size_t(columns.size()), {});
+    for (int i = 0; i < columns.size(); ++i)
+        FColumnSlots[i].Kind = columns[i].CheckBox ? TCellKind::Check
+                                                   : KindOf(columns[i].DisplayFormat, FColumnSlots[i].Decimals);
+}
+
+int TGridRows::ColumnIndex(const QString& field) const {
+    for (int i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i].Field.compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+TGridRows::TCellKind TGridRows::KindOf(const QString& format, int& decimals) {
+    decimals = 0;
+    if (format.contains(QLatin1String("*HH"), Qt::CaseInsensitive)) return TCellKind::Duration;
+    if (format.contains(QLatin1Char('d'), Qt::CaseInsensitive) || format.contains(QLatin1Char('y'), Qt::CaseInsensitive))
+        return TCellKind::Date;
+    if (format.contains(QLatin1String("hh"), Qt::CaseInsensitive)) return TCellKind::Clock;
+    if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) {
+        const qsizetype point = format.indexOf(QLatin1Char('.'));
+        decimals = point < 0 ? 0 : int(format.size() - point - 1);
+        return TCellKind::Fixed;
+    }
+    return TCellKind::Text;
+}
+
+void TGridRows::Clear() {
+    FValues.clear();
+    FRowCount = 0;
+    ComputeFooters();
+}
+
+void TGridRows::Load(TMyQuery& query) {
+    FFields.clear();
+    auto addField = [this](const QString& field) {
+        if (field.isEmpty()) return -1;
+        for (int i = 0; i < FFields.size(); ++i)
+            if (FFields[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+        FFields << field;
+        return int(FFields.size() - 1);
+    };
+    for (int i = 0; i < FColumns.size(); ++i) FColumnSlots[i].Slot = addField(FColumns[i].Field);
+    FKeySlot = addField(FKeyField);
+    FParentSlot = addField(FParentField);
+    for (const QString& field : FExtraFields) addField(field);
+
+    std::vector<int> source(static_cast<size_t>(FFields.size()));
+    for (int i = 0; i < FFields.size(); ++i) source[i] = query.Active() ? query.FieldIndex(FFields[i]) : -1;
+
+    FRowCount = query.Active() ? query.RecordCount() : 0;
+    FValues.assign(size_t(FRowCount) * FFields.size(), QVariant());
+    const int saved = query.RecNo();
+    for (int row = 0; row < FRowCount; ++row) {
+        query.MoveTo(row);
+        QVariant* target = FValues.data() + size_t(row) * FFields.size();
+        for (size_t slot = 0; slot < source.size(); ++slot)
+            if (source[slot] >= 0) target[slot] = query.Value(source[slot]);
+    }
+    if (FRowCount > 0) query.MoveTo(saved);
+    ComputeFooters();
+}
+
+int TGridRows::SlotOf(const QString& field) const {
+    for (int i = 0; i < FFields.size(); ++i)
+        if (FFields[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant TGridRows::Value(int row, const QString& field) const {
+    const int slot = SlotOf(field);
+    if (slot < 0 || row < 0 || row >= FRowCount) return {};
+    return At(row, slot);
+}
+
+int TGridRows::Id(int row) const {
+    if (FKeySlot < 0 || row < 0 || row >= FRowCount) return 0;
+    return At(row, FKeySlot).toInt();
+}
+
+int TGridRows::ParentId(int row) const {
+    if (FParentSlot < 0 || row < 0 || row >= FRowCount) return 0;
+    return At(row, FParentSlot).toInt();
+}
+
+int TGridRows::RowOfId(int id) const {
+    if (FKeySlot < 0) return -1;
+    for (int row = 0; row < FRowCount; ++row)
+        if (At(row, FKeySlot).toInt() == id) return row;
+    return -1;
+}
+
+QString TGridRows::Format(const QVariant& value, TCellKind kind, int decimals, const QString& format,
+                          bool footer) const {
+    switch (kind) {
+    case TCellKind::Duration:
+    case TCellKind::Clock:
+        return FormatGridDuration(value, format, footer);
+    case TCellKind::Date: {
+        const double days = value.toDouble();
+        if (value.isNull() || days == 0) return {};
+        return DaysToDateTime(days).toString(format);
+    }
+    case TCellKind::Fixed:
+        if (value.isNull() && !footer) return {};
+        return QString::number(value.toDouble(), 'f', decimals);
+    case TCellKind::Check:
+        return {};
+    case TCellKind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+QString TGridRows::DisplayText(int row, int column) const {
+    const TColumnSlot& slot = FColumnSlots[column];
+    if (slot.Slot < 0 || slot.Kind == TCellKind::Check) return {};
+    return Format(At(row, slot.Slot), slot.Kind, slot.Decimals, FColumns[column].DisplayFormat, false);
+}
+
+bool TGridRows::IsChecked(int row, int column) const {
+    const int slot = FColumnSlots[column].Slot;
+    return slot >= 0 && At(row, slot).toDouble() != 0;
+}
+
+QString TGridRows::FooterText(int column) const { return FFooters.value(column); }
+
+void TGridRows::SetFooterText(int column, const QString& text) {
+    if (column < 0 || column >= FColumns.size()) return;
+    FColumns[column].Footer = TFooterKind::Text;
+    FColumns[column].FooterText = text;
+    ComputeFooters();
+}
+
+void TGridRows::ComputeFooters() {
+    FFooters.clear();
+    for (int column = 0; column < FColumns.size(); ++column) {
+        const TGridColumn& def = FColumns[column];
+        QString text;
+        switch (def.Footer) {
+        case TFooterKind::None:
+            break;
+        case TFooterKind::Text:
+            text = def.FooterText;
+            break;
+        case TFooterKind::Count:
+            text = QString::number(FRowCount);
+            break;
+        case TFooterKind::Sum: {
+            double sum = 0;
+            const int slot = FColumnSlots[column].Slot;
+            if (slot >= 0)
+                for (int row = 0; row < FRowCount; ++row) sum += At(row, slot).toDouble();
+            const QString format = def.FooterFormat.isEmpty() ? def.DisplayFormat : def.FooterFormat;
+            int decimals = 0;
+            TCellKind kind = KindOf(format, decimals);
+            if (kind == TCellKind::Text || kind == TCellKind::Date) {
+                text = QString::number(sum);
+                break;
+            }
+            text = Format(sum, kind, decimals, format, true);
+            break;
+        }
+        }
+        FFooters << text;
+    }
+}
+
+static bool IsNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TGridRows::Sort(const TSortMarker& marker) {
+    const int column = ColumnIndex(marker.Field);
+    if (marker.Order == TSortOrder::None || column < 0 || FColumnSlots[column].Slot < 0 || FRowCount < 2) return;
+    const int slot = FColumnSlots[column].Slot;
+    const bool descending = marker.Order == TSortOrder::Descending;
+    std::vector<int> order(static_cast<size_t>(FRowCount));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const QVariant& x = At(descending ? b : a, slot);
+        const QVariant& y = At(descending ? a : b, slot);
+        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+        if (IsNumber(x) && IsNumber(y)) return x.toDouble() < y.toDouble();
+        return QString::localeAwareCompare(x.toString(), y.toString()) < 0;
+    });
+    std::vector<QVariant> sorted;
+    sorted.reserve(FValues.size());
+    const size_t width = size_t(FFields.size());
+    for (int row : order)
+        for (size_t i = 0; i < width; ++i) sorted.push_back(std::move(FValues[size_t(row) * width + i]));
+    FValues = std::move(sorted);
+}

@@ -1,0 +1,99 @@
+#include "lists/widgets/GridModel.h"
+
+#include <QHash>
+
+#include "lists/GridRows.h"
+
+TGridModel::TGridModel(TGridRows& rows, QObject* parent) : QAbstractItemModel(parent), FRows(rows) {}
+
+void TGridModel::EndReset() {
+    BuildTree();
+    endResetModel();
+}
+
+void TGridModel::FootersChanged() { Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+
+void TGridModel::BuildTree() {
+    FTree = !FRows.ParentField().isEmpty();
+    FRoots.clear();
+    FChildren.clear();
+    FParent.clear();
+    FPosition.clear();
+    if (!FTree) return;
+    const int count = FRows.RowCount();
+    QHash<int, int> rowOfId;
+    rowOfId.reserve(count);
+    for (int row = 0; row < count; ++row) rowOfId.insert(FRows.Id(row), row);
+    FChildren.assign(size_t(count), {});
+    FParent.assign(size_t(count), -1);
+    FPosition.assign(size_t(count), 0);
+    for (int row = 0; row < count; ++row) {
+        const int parentId = FRows.ParentId(row);
+        const int parentRow = parentId == 0 ? -1 : rowOfId.value(parentId, -1);
+        // A row under itself or under a missing parent is shown at the top.
+        std::vector<int>& siblings = (parentRow < 0 || parentRow == row) ? FRoots : FChildren[size_t(parentRow)];
+        FParent[size_t(row)] = (parentRow == row) ? -1 : parentRow;
+        FPosition[size_t(row)] = int(siblings.size());
+        siblings.push_back(row);
+    }
+}
+
+QModelIndex TGridModel::IndexOfRow(int row, int column) const {
+    if (row < 0 || row >= FRows.RowCount()) return {};
+    return createIndex(FTree ? FPosition[size_t(row)] : row, column, quintptr(row));
+}
+
+QModelIndex TGridModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column < 0 || column >= columnCount() || row < 0) return {};
+    if (!FTree) {
+        if (parent.isValid() || row >= FRows.RowCount()) return {};
+        return createIndex(row, column, quintptr(row));
+    }
+    const std::vector<int>& children = Children(RowOf(parent));
+    if (row >= int(children.size())) return {};
+    return createIndex(row, column, quintptr(children[size_t(row)]));
+}
+
+QModelIndex TGridModel::parent(const QModelIndex& child) const {
+    if (!FTree || !child.isValid()) return {};
+    return IndexOfRow(FParent[size_t(RowOf(child))]);
+}
+
+int TGridModel::rowCount(const QModelIndex& parent) const {
+    if (!FTree) return parent.isValid() ? 0 : FRows.RowCount();
+    if (parent.isValid() && parent.column() != 0) return 0;
+    return int(Children(RowOf(parent)).size());
+}
+
+int TGridModel::columnCount(const QModelIndex&) const { return int(FRows.Columns().size()); }
+
+QVariant TGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = RowOf(index);
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return FRows.DisplayText(row, column);
+    case Qt::CheckStateRole:
+        if (!FRows.Columns()[column].CheckBox) return {};
+        return FRows.IsChecked(row, column) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        const int alignment = FRows.Columns()[column].Alignment;
+        return alignment ? alignment : int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return QString(FRows.Columns()[section].Title).replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return {};
+}
+
+Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return FTree ? flags : flags | Qt::ItemNeverHasChildren;
+}
