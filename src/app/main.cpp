@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QScreen>
 #include <QTextStream>
+#include <QThread>
+#include <QTranslator>
 
 #include "app/cli/CommandLine.h"
 #include "app/widgets/ChangeEvent.h"
 #include "app/widgets/DialogPrompt.h"
+#include "app/widgets/FormAboutZARO.h"
 #include "app/widgets/FormMain.h"
+#include "app/widgets/MainViews.h"
 #include "model/DmMain.h"
 
 int main(int argc, char* argv[]) {
@@ -21,18 +26,39 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // Hiding the main window to the tray must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QStringLiteral("/usr/share/qt6/translations")))
+        QCoreApplication::installTranslator(&qtTexts);
     TCliArguments options;
     QTextStream err(stderr);
     if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options)) {
         err << TCommandLine::Usage();
         return 2;
     }
+    const bool pause = !options.Flag(QStringLiteral("no-splash"));
+
+    auto* splash = new TFormAboutZARO(QString());
+    splash->SetProgressMode(100);
+    splash->adjustSize();
+    splash->move(splash->screen()->availableGeometry().center() - splash->rect().center());
+    splash->show();
+    splash->SetProgress(0, QString());
+
     TDialogPrompt prompt;
     TChangeEvent::Install();
     TdmMain data;
     data.SetPrompt(&prompt);
     if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(options.Value(QStringLiteral("base")));
-    TFormMain window(data);
+
+    splash->SetProgress(20, QStringLiteral("инициализация"));
+    if (pause) QThread::msleep(1000);
+    splash->SetProgress(50, QStringLiteral("Обновление приоритетов"));
+    delete splash;
+
+    TFormMain window(data, CreateMainView);
     window.show();
     window.OpenBase(false);
     return app.exec();

@@ -1,29 +1,330 @@
 #include "app/widgets/FormMain.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QToolBar>
 
+#include "app/widgets/ChangeEvent.h"
+#include "app/widgets/WindowPlacement.h"
+#include "lists/widgets/FrameBaseMain.h"
 #include "model/DmMain.h"
+#include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/ProgramFolder.h"
+#include "storage/Prompt.h"
 
-TFormMain::TFormMain(TdmMain& data, QWidget* parent) : QMainWindow(parent), FData(data), FState(new QLabel(this)) {
-    setWindowTitle(QStringLiteral("ZARO"));
-    resize(781, 446);
-    FState->setAlignment(Qt::AlignCenter);
-    setCentralWidget(FState);
-    statusBar();
+namespace {
+
+QString TodayText() {
+    return QLocale(QLocale::Russian).toString(DaysToDate(TClock::Today()), QStringLiteral("dd.MM.yy dddd"));
 }
 
-void TFormMain::OpenBase(bool) {
-    if (FData.OpenDatabaseFile(FData.Settings().GetDatabase())) {
-        FState->setText(QStringLiteral("База: ") + FData.DatabasePath());
-        FData.CarryOverUnfinishedJobs();
+QIcon ProgramIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x2e, 0x7d, 0x32));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(1, 1, 30, 30, 6, 6);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(22);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("Z"));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
+    : QMainWindow(parent), FData(data), FViews(std::move(views)), FTrayIcon(new QSystemTrayIcon(this)) {
+    setWindowTitle(QStringLiteral("ZARO"));
+    setWindowIcon(ProgramIcon());
+    resize(781, 446);
+    CreateActions();
+    CreateMenus();
+    const int widths[4] = {120, 250, 40, 50};
+    for (int i = 0; i < 4; ++i) {
+        FPanels[i] = new QLabel(this);
+        FPanels[i]->setMinimumWidth(widths[i]);
+        FPanels[i]->setAlignment(i == 1 || i == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        statusBar()->addWidget(FPanels[i], i == 3 ? 1 : 0);
+    }
+    auto* trayMenu = new QMenu(this);
+    trayMenu->addAction(ActionShow);
+    trayMenu->addAction(ActionExit);
+    FTrayIcon->setIcon(ProgramIcon());
+    FTrayIcon->setContextMenu(trayMenu);
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) ActionShow->trigger();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable()) FTrayIcon->show();
+    ConfirmExit = [this] {
+        return FData.Prompt().Question(QStringLiteral("Вы действительно хотите выйти?"), {TMsgButton::Yes, TMsgButton::No},
+                                       TMsgButton::No, TMsgKind::None) == TMsgButton::Yes;
+    };
+    SetMainView(0);
+}
+
+TFormMain::~TFormMain() {
+    delete FMainFrame;
+    if (FPlacementRestored) TWindowPlacement::Save(this, QStringLiteral("TFormMain"));
+}
+
+TFrameBaseMain* TFormMain::MainFrame() const { return FMainFrame; }
+
+void TFormMain::CreateActions() {
+    auto action = [this](const QString& text, auto handler) {
+        auto* created = new QAction(text, this);
+        connect(created, &QAction::triggered, this, handler);
+        return created;
+    };
+    ActionOpen = action(QStringLiteral("Открыть"), &TFormMain::ActionOpenExecute);
+    ActionCreate = action(QStringLiteral("Создать"), &TFormMain::ActionCreateExecute);
+    ActionUpdateDateinDemo = action(QStringLiteral("Обновить даты в демоданных"), [this] { FData.UpdateDemoDates(); });
+    ActionUpdateDateinDemo->setVisible(false);
+    ActionMinimize = action(QStringLiteral("Минимизировать"), &TFormMain::MinimizeToTray);
+    ActionMinimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    ActionExit = action(QStringLiteral("Выход"), [this] {
+        FQuitting = true;
+        QApplication::quit();
+    });
+    ActionShow = action(QStringLiteral("Показать"), &TFormMain::RestoreFromTray);
+    ActionCompact = action(QStringLiteral("Сжать базу"), &TFormMain::ActionCompactExecute);
+    FViewGroup = new QActionGroup(this);
+    auto view = [&](const QString& text, const QString& hint, int number) {
+        QAction* created = action(text, [this, number] {
+            if (FMainView != number) SetMainView(number);
+        });
+        created->setToolTip(hint);
+        created->setCheckable(true);
+        FViewGroup->addAction(created);
+        return created;
+    };
+    ActionViewDay = view(QStringLiteral("День"), QStringLiteral("Один день"), 1);
+    ActionViewTreeDays = view(QStringLiteral("Три дня"), QStringLiteral("Три дня"), 2);
+    ActionViewWeek = view(QStringLiteral("Неделя"), QStringLiteral("Неделя"), 3);
+    ActionViewListJobs = view(QStringLiteral("Дела"), QStringLiteral("Список дел"), 4);
+    ActionViewListTasks = view(QStringLiteral("Задачи"), QStringLiteral("Актуальные задачи"), 5);
+}
+
+void TFormMain::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu* base = file->addMenu(QStringLiteral("База данных"));
+    base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
+    file->addAction(ActionMinimize);
+    file->addAction(ActionExit);
+    QMenu* views = menuBar()->addMenu(QStringLiteral("Вид"));
+    views->addActions({ActionViewDay, ActionViewListJobs, ActionViewListTasks, ActionViewTreeDays, ActionViewWeek});
+    QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
+    service->addAction(ActionCompact);
+    QToolBar* viewBar = addToolBar(QStringLiteral("Вид"));
+    viewBar->setObjectName(QStringLiteral("ToolBarView"));
+    viewBar->addActions({ActionViewDay, ActionViewTreeDays, ActionViewWeek});
+    viewBar->addSeparator();
+    viewBar->addActions({ActionViewListJobs, ActionViewListTasks});
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    if (!FPlacementRestored) {
+        TWindowPlacement::Restore(this, true, QStringLiteral("TFormMain"));
+        FPlacementRestored = true;
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TFormMain::OpenBase(bool interactive) {
+    if (!FData.OpenDatabaseFile(FData.Settings().GetDatabase())) {
+        SetMainView(0);
+        return;
+    }
+    const bool demo = FData.IsDemoBase();
+    ActionUpdateDateinDemo->setVisible(demo);
+    if (demo && interactive) {
+        FData.Prompt().Inform(QStringLiteral(
+            "Вы открыли демонстрационную базу, сейчас будет произведено обновление дат задач и дел для вашего "
+            "удобства ознакомления с демонстрационной базой."));
+        FData.UpdateDemoDates();
+    }
+    FData.CarryOverUnfinishedJobs();
+    SetMainView(FData.Settings().MainView);
+    FPanels[0]->setText(TodayText());
+    FData.CalcFirstStartToday();
+    FData.CalcDayFactTime();
+    RefreshDayTotals();
+    FData.StartReminderTimer(60000);
+}
+
+void TFormMain::SetMainView(int view) {
+    FMainView = view;
+    delete FMainFrame;
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->menu()) continue;
+        action->setEnabled(view != 0);
+    }
+    ActionOpen->setEnabled(true);
+    ActionCreate->setEnabled(true);
+    for (QAction* action : FViewGroup->actions()) action->setChecked(false);
+    const QList<QAction*> viewActions{ActionViewDay, ActionViewTreeDays, ActionViewWeek, ActionViewListJobs,
+                                      ActionViewListTasks};
+    if (view >= 1 && view <= 5) viewActions[view - 1]->setChecked(true);
+    TFrameBaseMain* frame = view >= 1 && view <= 5 && FViews ? FViews(view, FData, this) : nullptr;
+    FMainFrame = frame;
+    if (frame) {
+        setCentralWidget(frame);
+        frame->setFocus();
+    } else {
+        auto* empty = new QWidget(this);
+        setCentralWidget(empty);
+    }
+}
+
+void TFormMain::RefreshDayTotals() {
+    if (FMainFrame) FMainFrame->RefreshToday();
+    ShowDayTotals(FData.FDayFactTime, FData.FUnallocatedTime);
+}
+
+void TFormMain::ShowDayTotals(double fact, double unallocated) {
+    FPanels[1]->setText(QStringLiteral("Учтено - ") + FormatClock(fact) + QStringLiteral(" (не распределено - ") +
+                        FormatClock(unallocated) + QStringLiteral(")"));
+    FTrayIcon->setToolTip(TodayText() + QStringLiteral(". ") + FPanels[1]->text());
+}
+
+void TFormMain::MinimizeToTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable() || !FTrayIcon->isVisible()) {
+        // Without a tray the window is minimised as usual, so it can always be found again.
+        showMinimized();
+        return;
+    }
+    hide();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->isWindow()) {
+            window->setProperty("zaroHiddenToTray", true);
+            window->hide();
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
+void TFormMain::RestoreFromTray() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->property("zaroHiddenToTray").toBool()) {
+            window->setProperty("zaroHiddenToTray", QVariant());
+            window->show();
+        }
+    }
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+}
+
+bool TFormMain::event(QEvent* event) {
+    if (event->type() == TChangeEvent::EventType()) {
+        auto* change = static_cast<TChangeEvent*>(event);
+        HandleChange(change->Message, change->WParam, change->LParam);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFormMain::HandleChange(int message, long long wParam, long long lParam) {
+    if (!FData.IsConnected()) return;
+    switch (message) {
+    case WM_JOB_CHANGED:
+        if (FMainFrame) FMainFrame->HandleMessage(message, wParam, lParam);
         FData.CalcFirstStartToday();
         FData.CalcDayFactTime();
-        FData.StartReminderTimer(60000);
-    } else {
-        FState->setText(QStringLiteral("База не открыта"));
+        RefreshDayTotals();
+        break;
+    case WM_TASK_CHANGED:
+        if (FMainFrame) FMainFrame->HandleMessage(message, wParam, lParam);
+        RefreshDayTotals();
+        break;
+    case WM_DAY_CHANGED:
+        FPanels[0]->setText(TodayText());
+        FData.CarryOverUnfinishedJobs();
+        if (FMainView == 1) SetMainView(1);  // the day view moves to the new today
+        else if (FMainView == 4 && FMainFrame) FMainFrame->Refresh();
+        FData.CalcFirstStartToday();
+        FData.CalcDayFactTime();
+        RefreshDayTotals();
+        break;
+    case WM_MINUTE_TICK:
+        if (wParam == 1) RefreshDayTotals();
+        break;
+    default:
+        break;
     }
-    statusBar()->showMessage(DaysToDate(TClock::Today()).toString(QStringLiteral("dd.MM.yy dddd")));
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (FQuitting || ConfirmExit()) {
+        FQuitting = true;
+        event->accept();
+        QApplication::quit();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable() &&
+        FTrayIcon->isVisible())
+        QMetaObject::invokeMethod(this, &TFormMain::MinimizeToTray, Qt::QueuedConnection);
+}
+
+void TFormMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    int key = event->key();
+    if (FMainFrame && FMainFrame->HandleKey(key)) return;
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TFormMain::ChooseBaseFile(const QString& caption, QString& path) {
+    path = caption == QLatin1String("open")
+               ? QFileDialog::getOpenFileName(this, QStringLiteral("Открыть"), TProgramFolder::Path(),
+                                              QStringLiteral("Базы ZARO (*.zaro);;Все файлы (*)"))
+               : QFileDialog::getSaveFileName(this, QStringLiteral("Создать"), TProgramFolder::Path(),
+                                              QStringLiteral("Базы ZARO (*.zaro);;Все файлы (*)"), nullptr,
+                                              QFileDialog::DontConfirmOverwrite);
+    return !path.isEmpty();
+}
+
+void TFormMain::OpenChosenBase(const QString& path) {
+    FData.Settings().SetDatabase(TProgramFolder::StoredBaseName(path));
+    OpenBase(true);
+    if (FData.IsConnected()) FData.Settings().Save();
+}
+
+void TFormMain::ActionOpenExecute() {
+    QString path;
+    if (ChooseBaseFile(QStringLiteral("open"), path)) OpenChosenBase(path);
+}
+
+void TFormMain::ActionCreateExecute() {
+    QString path;
+    if (!ChooseBaseFile(QStringLiteral("create"), path)) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + TProgramFolder::BaseExtension();
+    if (FData.CreateBase(path)) OpenChosenBase(path);
+}
+
+void TFormMain::ActionCompactExecute() {
+    // A failed compaction has shown its reason and left the base as it was; it is reopened either way.
+    if (FData.CompactOpenBase())
+        FData.Prompt().Inform(QStringLiteral("База данных сжата успешно, программа будет перезапущена."));
+    OpenBase(false);
 }

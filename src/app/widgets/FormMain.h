@@ -1,20 +1,80 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
-class TdmMain;
+class QAction;
+class QActionGroup;
 class QLabel;
+class QSystemTrayIcon;
+class TFrameBaseMain;
+class TdmMain;
 
-// The program's main window.
+// The main window: the current view, the status bar, the tray icon and the commands on the base.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormMain(TdmMain& data, QWidget* parent = nullptr);
+    // Creates the frame of a view (1 day, 2 three days, 3 week, 4 jobs, 5 tasks), none when the
+    // program has no such view yet.
+    using TViewFactory = std::function<TFrameBaseMain*(int view, TdmMain& data, QWidget* parent)>;
 
-    // Opens the configured base and shows what it holds; interactive after the user chose a base.
+    TFormMain(TdmMain& data, TViewFactory views, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
     void OpenBase(bool interactive);
+    void SetMainView(int view);
+    int MainView() const { return FMainView; }
+    TFrameBaseMain* MainFrame() const;
+    void RefreshDayTotals();
+    void ShowDayTotals(double fact, double unallocated);
+    void MinimizeToTray();
+    void RestoreFromTray();
+
+    QAction* ActionOpen;
+    QAction* ActionCreate;
+    QAction* ActionUpdateDateinDemo;
+    QAction* ActionMinimize;
+    QAction* ActionExit;
+    QAction* ActionShow;
+    QAction* ActionCompact;
+    QAction* ActionViewDay;
+    QAction* ActionViewTreeDays;
+    QAction* ActionViewWeek;
+    QAction* ActionViewListJobs;
+    QAction* ActionViewListTasks;
+
+    QLabel* StatusPanel(int index) const { return FPanels[index]; }
+    QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
+    // Answers "Вы действительно хотите выйти?"; replaced by tests.
+    std::function<bool()> ConfirmExit;
+
+    void ActionOpenExecute();
+    void ActionCreateExecute();
+    void ActionCompactExecute();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void CreateActions();
+    void CreateMenus();
+    void HandleChange(int message, long long wParam, long long lParam);
+    void ShowToday();
+    bool ChooseBaseFile(const QString& caption, QString& path);
+    void OpenChosenBase(const QString& path);
+
     TdmMain& FData;
-    QLabel* FState;
+    TViewFactory FViews;
+    int FMainView = 0;
+    QPointer<TFrameBaseMain> FMainFrame;
+    QLabel* FPanels[4];
+    QSystemTrayIcon* FTrayIcon;
+    QActionGroup* FViewGroup;
+    bool FPlacementRestored = false;
+    bool FQuitting = false;
 };

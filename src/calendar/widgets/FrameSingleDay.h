@@ -1,0 +1,62 @@
+#pragma once
+
+#include "lists/widgets/FrameBaseMain.h"
+#include "storage/DayCount.h"
+
+class QCalendarWidget;
+class QLabel;
+class QTabWidget;
+class TDayColumn;
+class TFrameListOtherJob;
+class TdmMain;
+
+// The day view: one day column, and on the right the month calendar, the day's totals, the task
+// deadline counters and the day's jobs that the column does not draw.
+class TFrameSingleDay : public TFrameBaseMain {
+    Q_OBJECT
+public:
+    explicit TFrameSingleDay(TdmMain& data, QWidget* parent = nullptr);
+
+    void Init() override;
+    void GoToDate(TDateTime date);
+    TDateTime Date() const { return FDate; }
+    void UpdateSummary();
+
+    void LocateId(int) override {}
+    int GetCurrentId() override { return 0; }
+    QWidget* GetGrid() override;
+    QString GetCaption() override { return {}; }
+    void HandleMessage(int message, long long wParam, long long lParam) override;
+    void EditCurrent() override {}
+    void Refresh() override;
+    void RefreshToday() override;
+
+    TDayColumn* DayColumn() const { return FDayColumn; }
+    TFrameListOtherJob* OtherJobs() const { return FOtherJobs; }
+    QCalendarWidget* MonthCalendar() const { return FMonthCalendar; }
+    QLabel* LabelUnPlacedJob() const { return FLabelUnPlacedJob; }
+    QLabel* LabelTotalJobsValue() const { return FTotalJobs; }
+    QLabel* LabelTimePlanValue() const { return FTimePlan; }
+    QLabel* LabelTimeFactValue() const { return FTimeFact; }
+    QLabel* DeadlineLabel(int index) const { return FDeadlineLabels[index]; }
+    QLabel* DeadlineValue(int index) const { return FDeadlineValues[index]; }
+    QTabWidget* PageControlOther() const { return FPages; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TdmMain& FData;
+    TDateTime FDate = 0;
+    TDayColumn* FDayColumn = nullptr;
+    TFrameListOtherJob* FOtherJobs = nullptr;
+    QWidget* FPanelRight;
+    QCalendarWidget* FMonthCalendar;
+    QLabel* FLabelUnPlacedJob;
+    QLabel* FTotalJobs;
+    QLabel* FTimePlan;
+    QLabel* FTimeFact;
+    QLabel* FDeadlineLabels[3];
+    QLabel* FDeadlineValues[3];
+    QTabWidget* FPages;
+};

@@ -1,0 +1,219 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+#include "app/widgets/ChangeEvent.h"
+#include "app/widgets/FormMain.h"
+#include "app/widgets/MainViews.h"
+#include "calendar/widgets/DayColumn.h"
+#include "calendar/widgets/FrameMultyDay.h"
+#include "calendar/widgets/FrameSingleDay.h"
+#include "model/Job.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
+#include "support/TestHome.h"
+
+class TestFormMain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void withoutBaseOnlyOpenAndCreate();
+    void viewSetting_data();
+    void viewSetting();
+    void exitQuestion_data();
+    void exitQuestion();
+    void placementSurvivesRestart();
+    void jobSavedElsewhereReachesOnlyItsColumn();
+    void weekAndThreeDayPaging();
+    void dayChangeMovesDayViewToNewToday();
+    void minimiseWithoutTrayKeepsWindowReachable();
+
+private:
+    void WriteIni(TTestHome& home, const QString& key, const QString& value);
+};
+
+void TestFormMain::init() {
+    TClock::SetNow(EncodeDate(2026, 12, 9) + EncodeTime(11, 30));  // a Wednesday
+    TChangeEvent::Install();
+}
+
+void TestFormMain::WriteIni(TTestHome& home, const QString& key, const QString& value) {
+    QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Defaults/") + key, value);
+}
+
+void TestFormMain::withoutBaseOnlyOpenAndCreate() {
+    TTestHome home;
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QCOMPARE(window.MainView(), 0);
+    QVERIFY(home.Prompt.Errors.value(0).startsWith(QStringLiteral("Ошибка при открытии файла: data\\qel")));
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->menu() || action->text().isEmpty()) continue;
+        const bool expected = action == window.ActionOpen || action == window.ActionCreate;
+        QVERIFY2(action->isEnabled() == expected, qPrintable(action->text()));
+    }
+    QVERIFY(window.MainFrame() == nullptr);
+}
+
+void TestFormMain::viewSetting_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("commandsEnabled");
+    QTest::addColumn<QString>("frameClass");
+    QTest::newRow("day") << "1" << true << "TFrameSingleDay";
+    QTest::newRow("three days") << "2" << true << "TFrameMultyDay";
+    QTest::newRow("week") << "3" << true << "TFrameMultyDay";
+    QTest::newRow("none") << "0" << false << "";
+    QTest::newRow("above five") << "7" << true << "";
+}
+
+void TestFormMain::viewSetting() {
+    QFETCH(QString, view);
+    QFETCH(bool, commandsEnabled);
+    QFETCH(QString, frameClass);
+    TTestHome home;
+    home.CreateBase();
+    WriteIni(home, QStringLiteral("MainView"), view);
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QVERIFY(data.IsConnected());
+    QCOMPARE(window.ActionViewDay->isEnabled(), commandsEnabled);
+    QVERIFY(window.ActionOpen->isEnabled());
+    QCOMPARE(window.MainFrame() ? QString::fromLatin1(window.MainFrame()->metaObject()->className()) : QString(),
+             frameClass);
+    QCOMPARE(window.StatusPanel(0)->text(), QStringLiteral("09.12.26 среда"));
+    QCOMPARE(window.StatusPanel(1)->text(), QStringLiteral("Учтено - 00:00 (не распределено - 11:30)"));
+}
+
+void TestFormMain::exitQuestion_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("no keeps the window") << false << false;
+    QTest::newRow("Esc asks too") << false << true;
+    QTest::newRow("yes closes") << true << false;
+}
+
+void TestFormMain::exitQuestion() {
+    QFETCH(bool, answer);
+    QFETCH(bool, byEsc);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    int asked = 0;
+    window.ConfirmExit = [&] {
+        ++asked;
+        return answer;
+    };
+    if (byEsc)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.close();
+    QCOMPARE(asked, 1);
+    QCOMPARE(window.isVisible(), !answer);
+}
+
+void TestFormMain::placementSurvivesRestart() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    {
+        TFormMain window(data, CreateMainView);
+        window.show();
+        window.move(150, 120);
+        window.resize(900, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    TFormMain window(data, CreateMainView);
+    window.show();
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(150, 120));
+    QCOMPARE(window.size(), QSize(900, 600));
+}
+
+void TestFormMain::jobSavedElsewhereReachesOnlyItsColumn() {
+    TTestHome home;
+    home.CreateBase();
+    WriteIni(home, QStringLiteral("MainView"), QStringLiteral("3"));
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    auto* week = qobject_cast<TFrameMultyDay*>(window.MainFrame());
+    QVERIFY(week);
+    TJob job(data);
+    job.PlanJob = QStringLiteral("Совещание");
+    job.JobDate = EncodeDate(2026, 12, 11);  // Friday
+    job.TimePlanStart = EncodeTime(10, 0);
+    job.TimePlanExecution = EncodeTime(1, 0);
+    QVERIFY(job.Save() > 0);
+    BroadcastToForms(WM_JOB_CHANGED, job.ID, CHANGE_CREATED);
+    for (int i = 0; i < week->ColumnCount(); ++i) QCOMPARE(week->Column(i)->BoxCount(), i == 4 ? 1 : 0);
+    QCOMPARE(window.StatusPanel(1)->text(), QStringLiteral("Учтено - 00:00 (не распределено - 11:30)"));
+}
+
+void TestFormMain::weekAndThreeDayPaging() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    window.ActionViewWeek->trigger();
+    auto* week = qobject_cast<TFrameMultyDay*>(window.MainFrame());
+    QVERIFY(week);
+    QCOMPARE(week->ColumnCount(), 7);
+    QCOMPARE(week->FirstDate(), EncodeDate(2026, 12, 7));
+    QCOMPARE(week->HeaderLabel(0)->text(), QStringLiteral("07 понедельник"));
+    QTest::mouseClick(week->ButtonNext(), Qt::LeftButton);
+    QCOMPARE(week->FirstDate(), EncodeDate(2026, 12, 14));
+    QCOMPARE(week->Column(6)->Date(), EncodeDate(2026, 12, 20));
+    window.ActionViewTreeDays->trigger();
+    auto* three = qobject_cast<TFrameMultyDay*>(window.MainFrame());
+    QCOMPARE(three->ColumnCount(), 3);
+    QCOMPARE(three->FirstDate(), EncodeDate(2026, 12, 9));
+    QTest::mouseClick(three->ButtonPrevious(), Qt::LeftButton);
+    QCOMPARE(three->FirstDate(), EncodeDate(2026, 12, 6));
+    // The same view chosen again keeps its dates.
+    window.ActionViewTreeDays->trigger();
+    QCOMPARE(qobject_cast<TFrameMultyDay*>(window.MainFrame())->FirstDate(), EncodeDate(2026, 12, 6));
+}
+
+void TestFormMain::dayChangeMovesDayViewToNewToday() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Job (PlanJob, JobDate, TimePlanExecution, Completed) values ('x', ?, ?, 0)"),
+                 {EncodeDate(2026, 12, 9), EncodeTime(1, 0)});
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QCOMPARE(qobject_cast<TFrameSingleDay*>(window.MainFrame())->Date(), EncodeDate(2026, 12, 9));
+    TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(0, 1));
+    data.TimerTick();
+    QCOMPARE(window.StatusPanel(0)->text(), QStringLiteral("10.12.26 четверг"));
+    QCOMPARE(qobject_cast<TFrameSingleDay*>(window.MainFrame())->Date(), EncodeDate(2026, 12, 10));
+    // The open untimed job of yesterday moved to today.
+    QCOMPARE(data.SelectValue(QStringLiteral("select JobDate from Job")).toDouble(), EncodeDate(2026, 12, 10));
+}
+
+void TestFormMain::minimiseWithoutTrayKeepsWindowReachable() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    window.ActionMinimize->trigger();
+    QVERIFY(window.isMinimized());
+    QVERIFY(window.isVisible());
+    window.ActionShow->trigger();
+    QVERIFY(!window.isMinimized());
+}
+
+QTEST_MAIN(TestFormMain)
+#include "tst_formmain.moc"
