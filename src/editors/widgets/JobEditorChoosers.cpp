@@ -1,0 +1,6 @@
+#include "editors/widgets/JobEditorChoosers.h"
+
+TJobEditorChoosers& JobEditorChoosers() {
+    static TJobEditorChoosers choosers;
+    return choosers;
+}

@@ -1,0 +1,106 @@
+#include "editors/widgets/LookupEdit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QToolButton>
+
+TLookupEdit::TLookupEdit(bool withButtons, QWidget* parent)
+    : QWidget(parent),
+      Combo(new QComboBox(this)),
+      ButtonChoose(new QToolButton(this)),
+      ButtonClear(new QToolButton(this)),
+      FWithButtons(withButtons) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(Combo, 1);
+    layout->addWidget(ButtonChoose);
+    layout->addWidget(ButtonClear);
+    setFocusProxy(Combo);
+    Combo->installEventFilter(this);
+    ButtonChoose->setText(QStringLiteral("…"));
+    ButtonChoose->setFocusPolicy(Qt::NoFocus);
+    ButtonClear->setText(QStringLiteral("−"));
+    ButtonClear->setFocusPolicy(Qt::NoFocus);
+    ButtonChoose->setVisible(false);
+    ButtonClear->setVisible(withButtons);
+    connect(Combo, &QComboBox::activated, this, [this] { Choose(Id()); });
+    connect(ButtonChoose, &QToolButton::clicked, this, [this] { ChooseFromList(); });
+    connect(ButtonClear, &QToolButton::clicked, this, &TLookupEdit::ClearValue);
+    if (withButtons) {
+        auto* choose = new QShortcut(QKeySequence(Qt::Key_F4), this, this, [this] { ChooseFromList(); },
+                                     Qt::WidgetWithChildrenShortcut);
+        auto* clear = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this, this, &TLookupEdit::ClearValue,
+                                    Qt::WidgetWithChildrenShortcut);
+        Q_UNUSED(choose);
+        Q_UNUSED(clear);
+    }
+}
+
+void TLookupEdit::SetQuery(TQueryPtr query, const QString& keyField, const QString& textField) {
+    FQuery = std::move(query);
+    FKeyField = keyField;
+    const int id = Id();
+    Combo->clear();
+    Combo->addItem(QString(), 0);
+    for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
+        Combo->addItem(FQuery->AsString(textField), FQuery->AsInteger(keyField));
+    SetId(id);
+}
+
+int TLookupEdit::Id() const { return Combo->currentIndex() < 0 ? 0 : Combo->currentData().toInt(); }
+
+void TLookupEdit::SetId(int id) {
+    const int index = Combo->findData(id);
+    Combo->setCurrentIndex(index < 0 ? 0 : index);
+    FLastId = Id();
+}
+
+TMyQuery* TLookupEdit::RowOf(int id) const {
+    if (!FQuery || id == 0 || !FQuery->Locate(FKeyField, id)) return nullptr;
+    return FQuery.get();
+}
+
+int TLookupEdit::RowValue(const QString& field) const {
+    const TMyQuery* row = RowOf(Id());
+    return row ? row->AsInteger(field) : 0;
+}
+
+void TLookupEdit::SetChooser(TChooser chooser) {
+    FChooser = std::move(chooser);
+    ButtonChoose->setVisible(FWithButtons && FChooser);
+}
+
+void TLookupEdit::ChooseFromList(const QString& filter) {
+    if (!FChooser || !isEnabled()) return;
+    const int id = FChooser(Id(), filter);
+    if (id > 0) Choose(id);
+}
+
+void TLookupEdit::ClearValue() {
+    if (isEnabled()) Choose(0);
+}
+
+void TLookupEdit::Choose(int id) {
+    if (id == FLastId) return;
+    if (CanChoose && id != 0 && !CanChoose(id)) {
+        SetId(FLastId);
+        return;
+    }
+    SetId(id);
+    Q_EMIT IdChosen(Id());
+}
+
+bool TLookupEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Combo && event->type() == QEvent::KeyPress && ChooseOnKey && FChooser) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            ChooseFromList(QLatin1Char('*') + text + QLatin1Char('*'));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateEdit>
+
+#include "storage/DayCount.h"
+
+// A date edit ("DD/MM/YY") that shows nothing for the date 0.
+class TOptionalDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TOptionalDateEdit(QWidget* parent = nullptr);
+
+    void SetValue(TDateTime date);
+    TDateTime Value() const;
+};
