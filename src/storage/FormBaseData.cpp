@@ -63,8 +63,11 @@ bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
         ConfigureConnection();
         CheckBaseVersion();
         if (IsConnected()) {
-            if (SelectValue(QStringLiteral("pragma journal_mode")).toString() != QLatin1String("wal"))
-                SelectValue(QStringLiteral("pragma journal_mode=wal"));
+            QString journal = SelectValue(QStringLiteral("pragma journal_mode")).toString();
+            if (journal != QLatin1String("wal")) journal = SelectValue(QStringLiteral("pragma journal_mode=wal")).toString();
+            // With the write-ahead log a commit need not wait for the disk: the base stays
+            // consistent after a power loss, which can only take back the last commits.
+            if (journal == QLatin1String("wal")) ExecSQL(QStringLiteral("pragma synchronous=normal"));
             connected = true;
             AfterConnect();
         }

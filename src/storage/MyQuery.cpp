@@ -39,6 +39,7 @@ void TMyQuery::Open() {
 void TMyQuery::Close() {
     FFieldNames.clear();
     FFieldIndex.clear();
+    FSpelledIndex.clear();
     FValues.clear();
     FBuffer.clear();
     FChanged.clear();
@@ -52,7 +53,13 @@ void TMyQuery::MoveTo(int recNo) {
     FRecNo = std::clamp(recNo, 0, FRowCount);
 }
 
-int TMyQuery::FieldIndex(const QString& name) const { return FFieldIndex.value(name.toLower(), -1); }
+int TMyQuery::FieldIndex(const QString& name) const {
+    const auto spelled = FSpelledIndex.constFind(name);
+    if (spelled != FSpelledIndex.cend()) return *spelled;
+    const int index = FFieldIndex.value(name.toLower(), -1);
+    FSpelledIndex.insert(name, index);
+    return index;
+}
 
 int TMyQuery::RequireField(const QString& name) const {
     const int index = FieldIndex(name);

@@ -78,7 +78,10 @@ private:
     QVariantList FParams;
     QString FUpdateTable;
     QStringList FFieldNames;
-    QHash<QString, int> FFieldIndex;
+    QHash<QString, int> FFieldIndex;  // lower-case name -> index
+    // Names as callers spell them -> index (-1 for none): rows are read field by field with the same
+    // literal names, so the case folding of FieldIndex runs once per name, not once per value.
+    mutable QHash<QString, int> FSpelledIndex;
     QList<QVariant> FValues;  // row after row, FieldCount() values each
     int FRowCount = 0;
     int FRecNo = 0;
