@@ -7,6 +7,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/widgets/ChangeEvent.h"
 #include "app/widgets/DialogPrompt.h"
+#include "app/widgets/EditorSetup.h"
 #include "app/widgets/FormAboutZARO.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
     splash->SetProgress(50, QStringLiteral("Обновление приоритетов"));
     delete splash;
 
+    InstallEditors(data, prompt);
     TFormMain window(data, CreateMainView);
     window.show();
     window.OpenBase(false);

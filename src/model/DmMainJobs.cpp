@@ -181,10 +181,19 @@ int TdmMain::SaveJob(TJob& job) {
             reminder = -DeleteJobReminder(job.ID);
 
         QList<int> changedTasks;
-        for (const int task : {job.FIDTask, oldTask == job.FIDTask ? 0 : oldTask})
-            if (task > 0 && CheckTaskCompletionById(task) > 0) changedTasks << task;
+        for (const int task : {job.FIDTask, oldTask == job.FIDTask ? 0 : oldTask}) {
+            if (task <= 0) continue;
+            if (copyWriter)
+                copyWriter->Tasks.insert(task);
+            else if (CheckTaskCompletionById(task) > 0)
+                changedTasks << task;
+        }
 
         transaction.Commit();
+        if (copyWriter) {
+            copyWriter->RemindersChanged = copyWriter->RemindersChanged || reminder != 0;
+            return job.ID;
+        }
         for (const int task : std::as_const(changedTasks)) BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
         if (reminder != 0 || seriesChanged) LoadDueReminders();
         if (reminder != 0) BroadcastToForms(WM_REMINDER_CHANGED, reminder, 0);

@@ -6,6 +6,7 @@
 #include "model/JobWriter.h"
 #include "model/PeriodicityRow.h"
 #include "repeat/RepeatDates.h"
+#include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
 #include "storage/Prompt.h"
@@ -148,6 +149,13 @@ void TdmMain::GenerateSeriesCopies(const TJob& templateJob, bool showProgress, T
         copy.JobDate = date;
         if (copy.Save() == 0) throw EDatabaseError(QStringLiteral("Не удалось сохранить копию дела ") + copy.PlanJob);
         if (showProgress) Prompt().ProgressDetail(std::min(++made, kCopyBarMaximum), kCopyBarMaximum);
+    }
+    FCopyWriter = outer;
+    for (const int task : std::as_const(writer.Tasks))
+        if (CheckTaskCompletionById(task) > 0) BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
+    if (writer.RemindersChanged) {
+        LoadDueReminders();
+        BroadcastToForms(WM_REMINDER_CHANGED, 0, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <memory>
@@ -20,6 +21,11 @@ public:
     ~TJobWriter();
     // The new row's id.
     int Insert(const TJob& job);
+
+    // What the copies touched, looked at once when all of them are in: checking a task or
+    // reloading the due reminders after every copy would make a long series quadratic.
+    QSet<int> Tasks;
+    bool RemindersChanged = false;
 
 private:
     TMyQuery FValues;

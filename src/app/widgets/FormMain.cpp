@@ -14,6 +14,7 @@
 
 #include "app/widgets/ChangeEvent.h"
 #include "app/widgets/WindowPlacement.h"
+#include "calendar/widgets/JobEditorHooks.h"
 #include "lists/widgets/FrameBaseMain.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
@@ -89,6 +90,11 @@ void TFormMain::CreateActions() {
         connect(created, &QAction::triggered, this, handler);
         return created;
     };
+    ActionNewJob = action(QStringLiteral("Дело"), [this] {
+        if (const auto& open = TJobEditorHooks::Installed().NewJobDialog) open(this, 1, 0, 0, 0);
+    });
+    ActionNewJob->setToolTip(QStringLiteral("Новое дело"));
+    ActionNewJob->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
     ActionOpen = action(QStringLiteral("Открыть"), &TFormMain::ActionOpenExecute);
     ActionCreate = action(QStringLiteral("Создать"), &TFormMain::ActionCreateExecute);
     ActionUpdateDateinDemo = action(QStringLiteral("Обновить даты в демоданных"), [this] { FData.UpdateDemoDates(); });
@@ -120,6 +126,7 @@ void TFormMain::CreateActions() {
 
 void TFormMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->addMenu(QStringLiteral("Создать"))->addAction(ActionNewJob);
     QMenu* base = file->addMenu(QStringLiteral("База данных"));
     base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
@@ -133,6 +140,9 @@ void TFormMain::CreateMenus() {
     viewBar->addActions({ActionViewDay, ActionViewTreeDays, ActionViewWeek});
     viewBar->addSeparator();
     viewBar->addActions({ActionViewListJobs, ActionViewListTasks});
+    QToolBar* newBar = addToolBar(QStringLiteral("Создать"));
+    newBar->setObjectName(QStringLiteral("ToolBarNew"));
+    newBar->addAction(ActionNewJob);
 }
 
 void TFormMain::showEvent(QShowEvent* event) {

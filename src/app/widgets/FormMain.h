@@ -31,6 +31,7 @@ public:
     void MinimizeToTray();
     void RestoreFromTray();
 
+    QAction* ActionNewJob;
     QAction* ActionOpen;
     QAction* ActionCreate;
     QAction* ActionUpdateDateinDemo;

@@ -45,7 +45,7 @@ TFrameSingleDay::TFrameSingleDay(TdmMain& data, QWidget* parent)
       FTimePlan(ValueLabel(FPanelRight)),
       FTimeFact(ValueLabel(FPanelRight)),
       FPages(new QTabWidget(FPanelRight)) {
-    FPanelRight->setFixedWidth(357);
+    FPanelRight->setMinimumWidth(357);
     FPanelRight->setAutoFillBackground(true);
     QPalette white = FPanelRight->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -117,6 +117,8 @@ void TFrameSingleDay::Init() {
     splitter->addWidget(FPanelRight);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
+    // The right panel takes what its texts need, never less than its designed width.
+    splitter->setSizes({width() - FPanelRight->sizeHint().width(), FPanelRight->sizeHint().width()});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

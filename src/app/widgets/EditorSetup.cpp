@@ -1,0 +1,31 @@
+#include "app/widgets/EditorSetup.h"
+
+#include <QApplication>
+
+#include "app/widgets/DialogPrompt.h"
+#include "app/widgets/FormAskDateTime.h"
+#include "calendar/widgets/JobEditorHooks.h"
+#include "editors/widgets/JobDialogs.h"
+#include "model/Job.h"
+
+void InstallEditors(TdmMain& data, TDialogPrompt& prompt) {
+    InstallJobEditor(data, prompt.Editor);
+    prompt.DateAsker = [&data](const QString& caption, const QString& label, TDateTime& value) {
+        TFormAskDateTime dialog(data, QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        dialog.SetDate(value);
+        dialog.SetLabel(label);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        value = dialog.GetDate();
+        return true;
+    };
+    TJobEditorHooks hooks;
+    hooks.NewJobDialog = [&data](QWidget* owner, int mode, int baseJobId, TDateTime date, int taskId) {
+        return NewJobDialog(data, owner, mode, baseJobId, date, taskId);
+    };
+    hooks.EditJobDialog = [&data](int jobId, QWidget* owner, int mode) { return EditJobDialog(data, jobId, owner, mode); };
+    hooks.NewJobWithTimes = [&data](QWidget* owner, TDateTime spent, TDateTime start) {
+        return NewJobWithTimes(data, owner, spent, start);
+    };
+    TJobEditorHooks::Install(std::move(hooks));
+}
