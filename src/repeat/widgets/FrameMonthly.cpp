@@ -10,11 +10,9 @@
 #include "repeat/widgets/PageHalves.h"
 
 TFrameMonthly::TFrameMonthly(QWidget* parent)
-    : TFrameRepeatPage(parent),
-      RadioDay(new QRadioButton(QStringLiteral("повторять"), this)),
+    : TFrameTwoFormPage(pkMonthly, QStringLiteral("повторять"), parent),
       SpinDay(new QSpinBox(this)),
       SpinMonthsDay(new QSpinBox(this)),
-      RadioWeekday(new QRadioButton(QStringLiteral("в"), this)),
       ComboOrdinal(new QComboBox(this)),
       ComboWeekday(new QComboBox(this)),
       SpinMonthsWeekday(new QSpinBox(this)) {
@@ -47,20 +45,4 @@ void TFrameMonthly::FillWeekdayHalf(const TRepeatValues& values) {
     ComboOrdinal->setCurrentIndex(values.NumDay);
     ComboWeekday->setCurrentIndex(values.dayOfWeek - 1);
     SpinMonthsWeekday->setValue(values.NumMonth);
-}
-
-void TFrameMonthly::SetValues(const TRepeatValues& values) {
-    if (values.dayOfWeek <= 0) {
-        FillDayHalf(values);
-        RadioDay->setChecked(true);
-    } else {
-        FillWeekdayHalf(values);
-        RadioWeekday->setChecked(true);
-    }
-}
-
-void TFrameMonthly::InitFromDate(TDateTime x) {
-    FillWeekdayHalf(PresetValues(pkMonthly, true, x));
-    FillDayHalf(PresetValues(pkMonthly, false, x));
-    RadioDay->setChecked(true);
 }

@@ -10,11 +10,9 @@
 #include "repeat/widgets/PageHalves.h"
 
 TFrameYearly::TFrameYearly(QWidget* parent)
-    : TFrameRepeatPage(parent),
-      RadioDay(new QRadioButton(QStringLiteral("каждого"), this)),
+    : TFrameTwoFormPage(pkYearly, QStringLiteral("каждого"), parent),
       SpinDay(new QSpinBox(this)),
       ComboMonthDay(new QComboBox(this)),
-      RadioWeekday(new QRadioButton(QStringLiteral("в"), this)),
       ComboOrdinal(new QComboBox(this)),
       ComboWeekday(new QComboBox(this)),
       ComboMonthWeekday(new QComboBox(this)) {
@@ -46,20 +44,4 @@ void TFrameYearly::FillWeekdayHalf(const TRepeatValues& values) {
     ComboOrdinal->setCurrentIndex(values.NumDay);
     ComboWeekday->setCurrentIndex(values.dayOfWeek - 1);
     ComboMonthWeekday->setCurrentIndex(values.NumMonth);
-}
-
-void TFrameYearly::SetValues(const TRepeatValues& values) {
-    if (values.dayOfWeek <= 0) {
-        FillDayHalf(values);
-        RadioDay->setChecked(true);
-    } else {
-        FillWeekdayHalf(values);
-        RadioWeekday->setChecked(true);
-    }
-}
-
-void TFrameYearly::InitFromDate(TDateTime x) {
-    FillWeekdayHalf(PresetValues(pkYearly, true, x));
-    FillDayHalf(PresetValues(pkYearly, false, x));
-    RadioDay->setChecked(true);
 }
