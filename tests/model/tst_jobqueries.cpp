@@ -5,6 +5,7 @@
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
+#include "support/InsertRow.h"
 #include "support/TestHome.h"
 
 class TestJobQueries : public QObject {
@@ -38,15 +39,6 @@ namespace {
 
 const TDateTime kDay = EncodeDate(2024, 3, 11);
 
-int Insert(TdmMain& data, const QString& table, const QVariantMap& values) {
-    const QStringList columns = values.keys();
-    data.ExecSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(table, columns.join(QLatin1Char(',')),
-                          QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                 values.values());
-    return data.SelectValue(QStringLiteral("select last_insert_rowid()")).toInt();
-}
-
 // Durations as stored by a save: whole minutes, none as NULL.
 QVariant Minutes(int minutes) { return minutes < 0 ? QVariant() : QVariant(minutes / 1440.0); }
 
@@ -60,7 +52,7 @@ QVariant Clock(const QString& text) {
 int AddJob(TdmMain& data, TDateTime date, QVariantMap values = {}) {
     values[QStringLiteral("JobDate")] = date;
     if (!values.contains(QStringLiteral("PlanJob"))) values[QStringLiteral("PlanJob")] = QStringLiteral("дело");
-    return Insert(data, QStringLiteral("Job"), values);
+    return InsertRow(data, QStringLiteral("Job"), values);
 }
 
 QVariant JobValue(TdmMain& data, int job, const QString& column) {
@@ -142,7 +134,7 @@ void TestJobQueries::idLists() {
     TTestHome home;
     TdmMain& data = home.Data();
     for (const char* name : {"Вега", "Альфа", "Бета"})
-        Insert(data, QStringLiteral("Customer"), {{QStringLiteral("NameCustomer"), QString::fromUtf8(name)}});
+        InsertRow(data, QStringLiteral("Customer"), {{QStringLiteral("NameCustomer"), QString::fromUtf8(name)}});
 
     auto customers = data.OpenCustomers(ids);
 
@@ -222,9 +214,9 @@ void TestJobQueries::taskDeadlines() {
                        {QStringLiteral("Laboriousness"), effortHours / 24.0}};
     if (daysLeft != -1000) values[QStringLiteral("DatePlanCompletion")] = kDay + daysLeft;
     if (completed) values[QStringLiteral("DateFactCompletion")] = kDay - 2;
-    const int task = Insert(data, QStringLiteral("Task"), values);
+    const int task = InsertRow(data, QStringLiteral("Task"), values);
     if (parent)
-        Insert(data, QStringLiteral("Task"),
+        InsertRow(data, QStringLiteral("Task"),
                {{QStringLiteral("NameTask"), QStringLiteral("подзадача")}, {QStringLiteral("FIDParentTask"), task}});
 
     const TTaskDeadlines counts = data.CountTaskDeadlines();
@@ -238,7 +230,7 @@ void TestJobQueries::kindJobsHideDoubleHyphen() {
     TTestHome home;
     TdmMain& data = home.Data();
     for (const char* name : {"Звонок", "--служебная--", "старая--", "Встреча - выезд"})
-        Insert(data, QStringLiteral("KindJob"), {{QStringLiteral("NameKindJob"), QString::fromUtf8(name)}});
+        InsertRow(data, QStringLiteral("KindJob"), {{QStringLiteral("NameKindJob"), QString::fromUtf8(name)}});
 
     auto kinds = data.OpenKindJobs();
 

@@ -4,6 +4,7 @@
 #include "model/Task.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
+#include "support/InsertRow.h"
 #include "support/TestHome.h"
 
 class TestTaskRules : public QObject {
@@ -35,19 +36,10 @@ namespace {
 
 const TDateTime kDay = EncodeDate(2024, 3, 11);
 
-int Insert(TdmMain& data, const QString& table, const QVariantMap& values) {
-    const QStringList columns = values.keys();
-    data.ExecSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(table, columns.join(QLatin1Char(',')),
-                          QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                 values.values());
-    return data.SelectValue(QStringLiteral("select last_insert_rowid()")).toInt();
-}
-
 int AddTask(TdmMain& data, const QString& name, int parent = 0, QVariantMap values = {}) {
     values[QStringLiteral("NameTask")] = name;
     if (parent) values[QStringLiteral("FIDParentTask")] = parent;
-    return Insert(data, QStringLiteral("Task"), values);
+    return InsertRow(data, QStringLiteral("Task"), values);
 }
 
 int AddJob(TdmMain& data, int task, TDateTime date, bool completed) {
@@ -55,7 +47,7 @@ int AddJob(TdmMain& data, int task, TDateTime date, bool completed) {
                        {QStringLiteral("FIDTask"), task},
                        {QStringLiteral("Completed"), completed ? 1 : 0}};
     if (date) values[QStringLiteral("JobDate")] = date;
-    return Insert(data, QStringLiteral("Job"), values);
+    return InsertRow(data, QStringLiteral("Job"), values);
 }
 
 QVariant TaskValue(TdmMain& data, int task, const QString& column) {
