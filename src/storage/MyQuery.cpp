@@ -3,10 +3,10 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "storage/DatabaseError.h"
 #include "storage/FormBaseData.h"
+#include "storage/SqliteStatement.h"
 
 TMyQuery::TMyQuery(TFormBaseData& owner) : FOwner(owner) {}
 
@@ -17,21 +17,14 @@ void TMyQuery::SetSQL(const QString& sql) {
 
 void TMyQuery::Open() {
     Close();
-    QSqlQuery query(FOwner.Connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(FSQL)) throw EDatabaseError(query.lastError().text());
-    for (const QVariant& param : FParams) query.addBindValue(param);
-    if (!query.exec()) throw EDatabaseError(query.lastError().text());
-    const QSqlRecord record = query.record();
-    const int count = record.count();
-    for (int i = 0; i < count; ++i) FFieldNames << record.fieldName(i);
+    if (!FOwner.IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
+    // Straight on the handle: the driver's row cache would keep a second copy of every value.
+    TSqliteStatement statement(FOwner.Handle(), FSQL, FParams);
+    FFieldNames = statement.ColumnNames();
+    const int count = static_cast<int>(FFieldNames.size());
     // Walking backwards lets the first of two equal names win, as joins expect.
     for (int i = count - 1; i >= 0; --i) FFieldIndex.insert(FFieldNames[i].toLower(), i);
-    while (query.next()) {
-        for (int i = 0; i < count; ++i) FValues.append(query.value(i));
-        ++FRowCount;
-    }
-    if (query.lastError().isValid()) throw EDatabaseError(query.lastError().text());
+    FRowCount = statement.ReadAll(FValues);
     FState = TState::Browse;
     FRecNo = 0;
 }
