@@ -1,21 +1,13 @@
 #include <QtTest>
 
 #include "repeat/PeriodicityText.h"
-
-Q_DECLARE_METATYPE(TPeriodicityRule)
+#include "support/RuleFixture.h"
 
 namespace {
 
 TPeriodicityRule Rule(TPeriodicityKind kind, int numDay, int dayOfWeek, int numMonth, QDate begin = QDate(2011, 3, 1),
                       QDate end = {}) {
-    TPeriodicityRule rule;
-    rule.DateBegin = DateToDays(begin);
-    rule.DateEnd = DateToDays(end);
-    rule.KindPeriodicity = kind;
-    rule.NumDay = numDay;
-    rule.dayOfWeek = dayOfWeek;
-    rule.NumMonth = numMonth;
-    return rule;
+    return MakeRule(kind, numDay, dayOfWeek, numMonth, begin, end);
 }
 
 }  // namespace

@@ -1,20 +1,12 @@
 #include <QtTest>
 
 #include "repeat/RepeatDates.h"
-
-Q_DECLARE_METATYPE(TPeriodicityRule)
+#include "support/RuleFixture.h"
 
 namespace {
 
 TPeriodicityRule Rule(TPeriodicityKind kind, int numDay, int dayOfWeek, int numMonth, QDate end = {}) {
-    TPeriodicityRule rule;
-    rule.DateBegin = EncodeDate(2011, 1, 1);
-    rule.DateEnd = DateToDays(end);
-    rule.KindPeriodicity = kind;
-    rule.NumDay = numDay;
-    rule.dayOfWeek = dayOfWeek;
-    rule.NumMonth = numMonth;
-    return rule;
+    return MakeRule(kind, numDay, dayOfWeek, numMonth, QDate(2011, 1, 1), end);
 }
 
 QDate D(int year, int month, int day) { return QDate(year, month, day); }
