@@ -4,7 +4,7 @@
 
 #include "app/widgets/DialogPrompt.h"
 #include "app/widgets/FormAskDateTime.h"
-#include "calendar/widgets/JobEditorHooks.h"
+#include "editors/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobDialogs.h"
 #include "model/Job.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/widgets/ChangeEvent.h"
 #include "app/widgets/WindowPlacement.h"
-#include "calendar/widgets/JobEditorHooks.h"
+#include "editors/widgets/JobEditorHooks.h"
 #include "lists/widgets/FrameBaseMain.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"

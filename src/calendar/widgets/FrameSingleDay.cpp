@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "calendar/widgets/DayColumn.h"
+#include "lists/widgets/FormSimpleListJob.h"
+#include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListOtherJob.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
@@ -75,6 +77,8 @@ TFrameSingleDay::TFrameSingleDay(TdmMain& data, QWidget* parent)
     QPalette red = FLabelUnPlacedJob->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     FLabelUnPlacedJob->setPalette(red);
+    FLabelUnPlacedJob->setCursor(Qt::PointingHandCursor);
+    FLabelUnPlacedJob->installEventFilter(this);
     grid->addWidget(FLabelUnPlacedJob, row++, 0, 1, 2);
     grid->addWidget(BoldLabel(QStringLiteral("Задачи"), itog), row++, 0, 1, 2);
     const char* deadlines[] = {"просроченные", "к завершению сегодня", "\"горячие\""};
@@ -131,6 +135,10 @@ void TFrameSingleDay::Init() {
 }
 
 bool TFrameSingleDay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FLabelUnPlacedJob && event->type() == QEvent::MouseButtonRelease) {
+        LabelUnPlacedJobClick();
+        return true;
+    }
     if (FDayColumn && watched == FOtherJobs->GetGrid()) {
         if (event->type() == QEvent::FocusIn) FDayColumn->SetCommandsEnabled(false);
         if (event->type() == QEvent::FocusOut) FDayColumn->SetCommandsEnabled(true);
@@ -167,6 +175,26 @@ void TFrameSingleDay::UpdateSummary() {
     }
 }
 
+namespace {
+
+// The unplaced jobs as the list's id filter; an empty filter would list every job of the base.
+QString UnplacedIdFilter(const TDayColumn& column) {
+    const QString ids = column.UnplacedJobIds();
+    return ids.isEmpty() ? QStringLiteral("0") : ids;
+}
+
+}  // namespace
+
+void TFrameSingleDay::LabelUnPlacedJobClick() {
+    if (!FDayColumn || FDayColumn->UnplacedCount() <= 0 || FUnplacedWindow) return;
+    TFormSimpleListJob window(FData, this->window());
+    window.setWindowTitle(QStringLiteral("Список не размещенных дел"));
+    window.JobList()->SetJobIds(UnplacedIdFilter(*FDayColumn));
+    FUnplacedWindow = &window;
+    window.exec();
+    FUnplacedWindow = nullptr;
+}
+
 void TFrameSingleDay::HandleMessage(int message, long long wParam, long long lParam) {
     if (message != WM_JOB_CHANGED || !FDayColumn) return;
     // A box has already dealt with its own change.
@@ -174,6 +202,10 @@ void TFrameSingleDay::HandleMessage(int message, long long wParam, long long lPa
     FDayColumn->JobChanged(static_cast<int>(wParam), static_cast<int>(lParam));
     FOtherJobs->ReloadJobs();
     UpdateSummary();
+    if (FUnplacedWindow) {
+        FUnplacedWindow->JobList()->SetJobIds(UnplacedIdFilter(*FDayColumn));
+        FUnplacedWindow->JobList()->LoadJobs(true);
+    }
 }
 
 void TFrameSingleDay::Refresh() {

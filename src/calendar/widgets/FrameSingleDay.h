@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+
+#include "lists/widgets/FormSimpleListJob.h"
 #include "lists/widgets/FrameBaseMain.h"
 #include "storage/DayCount.h"
 
@@ -21,6 +24,9 @@ public:
     void GoToDate(TDateTime date);
     TDateTime Date() const { return FDate; }
     void UpdateSummary();
+    // Shows the jobs the column could not place in the window "Список не размещенных дел".
+    void LabelUnPlacedJobClick();
+    TFormSimpleListJob* UnplacedWindow() const { return FUnplacedWindow; }
 
     void LocateId(int) override {}
     int GetCurrentId() override { return 0; }
@@ -50,6 +56,7 @@ private:
     TDateTime FDate = 0;
     TDayColumn* FDayColumn = nullptr;
     TFrameListOtherJob* FOtherJobs = nullptr;
+    QPointer<TFormSimpleListJob> FUnplacedWindow;
     QWidget* FPanelRight;
     QCalendarWidget* FMonthCalendar;
     QLabel* FLabelUnPlacedJob;

@@ -7,7 +7,7 @@
 #include "calendar/JobBoxText.h"
 #include "calendar/widgets/DayColumn.h"
 #include "calendar/widgets/JobBoxPainter.h"
-#include "calendar/widgets/JobEditorHooks.h"
+#include "editors/widgets/JobEditorHooks.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
 #include "storage/TimeHelpers.h"

@@ -2,16 +2,25 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimeEdit>
 
 #include "ColumnTestHome.h"
 #include "calendar/LaneGeometry.h"
 #include "calendar/widgets/DayColumnActions.h"
+#include "editors/widgets/DurationEdit.h"
+#include "editors/widgets/OptionalDateEdit.h"
+#include "editors/widgets/FormEditJob.h"
+#include "editors/widgets/JobDialogs.h"
+#include "editors/widgets/JobEditorHooks.h"
+#include "editors/widgets/JobEditorTesting.h"
 
 class TestDayColumn : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void announcedJobAppearsInItsLane_data();
     void announcedJobAppearsInItsLane();
+    void jobCreatedFromMenuLandsInItsLane();
     void changeKinds_data();
     void changeKinds();
     void ctrlWheelZoomsWithinLimits_data();
@@ -60,6 +69,51 @@ void TestDayColumn::announcedJobAppearsInItsLane() {
     QFETCH(QString, lanes);
     QCOMPARE(QStringLiteral("%1/%2").arg(place.Lane).arg(place.LaneCount), lanes);
     const TLaneGeometry lane = TLaneGeometry::Of(300, 0, place.Lane, place.LaneCount);
+    QCOMPARE(box->x(), lane.Left);
+    QCOMPARE(box->width(), lane.Width);
+}
+
+void TestDayColumn::jobCreatedFromMenuLandsInItsLane() {
+    TColumnTestHome test;
+    const int first = test.StoreJob("1 @9:00 plan=1:00");
+    test.Column().Reload();
+    InstallJobEditor(test.data, test.home.Prompt.Editor);
+    TJobEditorHooks hooks;
+    hooks.NewJobDialog = [&test](QWidget* owner, int mode, int baseJobId, TDateTime date, int taskId) {
+        return NewJobDialog(test.data, owner, mode, baseJobId, date, taskId);
+    };
+    TJobEditorHooks::Install(hooks);
+
+    TDateTime shownDate = 0;
+    WhenModal<TFormEditJob>([&](TFormEditJob& form) {
+        shownDate = form.DBdtpDateJob->Value();
+        QTest::keyClicks(form.EditPlanJob, QStringLiteral("Planning meeting"));
+        form.dtpTimePlanStart->setFocus();
+        form.dtpTimePlanStart->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(form.dtpTimePlanStart, QStringLiteral("0930"));
+        form.DateTimePickerTimePlan->setFocus();
+        form.DateTimePickerTimePlan->selectAll();
+        QTest::keyClicks(form.DateTimePickerTimePlan, QStringLiteral("0100"));
+        QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
+    });
+    QAction* newJob = test.Column().Commands().FrameMenu()->actions().value(0);
+    QCOMPARE(newJob->text(), QStringLiteral("Новое дело"));
+    newJob->trigger();
+    TJobEditorHooks::Install({});
+
+    QCOMPARE(shownDate, kTestDay);
+    const int id = test.data.SelectValue("select max(IDJob) from Job").toInt();
+    QVERIFY(id != first);
+    QCOMPARE(test.Stored(id).PlanJob, QStringLiteral("Planning meeting"));
+    TJobBox* box = test.Column().BoxOfJob(id);
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->y(), 570);
+    QCOMPARE(box->height(), 58);
+    const TDayLayout& layout = test.Column().Layout();
+    QCOMPARE(layout.Boxes()[layout.IndexOf(id)].Lane, 1);
+    QCOMPARE(layout.Boxes()[layout.IndexOf(first)].Lane, 0);
+    const TLaneGeometry lane = TLaneGeometry::Of(300, 0, 1, 2);
     QCOMPARE(box->x(), lane.Left);
     QCOMPARE(box->width(), lane.Width);
 }

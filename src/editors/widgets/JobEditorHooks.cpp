@@ -1,4 +1,4 @@
-#include "calendar/widgets/JobEditorHooks.h"
+#include "editors/widgets/JobEditorHooks.h"
 
 TJobEditorHooks& TJobEditorHooks::Installed() {
     static TJobEditorHooks hooks;

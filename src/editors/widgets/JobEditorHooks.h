@@ -7,9 +7,9 @@
 class QWidget;
 class TJob;
 
-// Entry points of the job and task editors that the day column calls. The editors install them
-// once at start-up; a command whose entry point is not installed does nothing. Each returns the id
-// of the job (or task) saved, 0 when nothing was saved.
+// Entry points of the job and task editors that the day column and the job lists call. The
+// editors install them once at start-up; a command whose entry point is not installed does
+// nothing. Each returns the id of the job (or task) saved, 0 when nothing was saved.
 struct TJobEditorHooks {
     // Edit modes of the job editor.
     enum : int { ModeFull = 0, ModeNew = 1, ModeSpend = 3, ModePlanMore = 4, ModeDivide = 5 };

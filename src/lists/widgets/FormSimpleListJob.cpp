@@ -1,0 +1,15 @@
+#include "lists/widgets/FormSimpleListJob.h"
+
+#include "lists/widgets/FrameListJob.h"
+
+TFormSimpleListJob::TFormSimpleListJob(TdmMain& data, QWidget* owner)
+    : TFormBase(owner), FJobList(TFrameListJob::CreateJobList(data, this)) {
+    resize(800, 300);
+    setSizeGripEnabled(true);
+}
+
+void TFormSimpleListJob::showEvent(QShowEvent* event) {
+    TFormBase::showEvent(event);
+    FJobList->LoadJobs();
+    FJobList->GetGrid()->setFocus();
+}

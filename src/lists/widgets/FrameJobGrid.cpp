@@ -1,0 +1,102 @@
+#include "lists/widgets/FrameJobGrid.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "editors/widgets/JobDialogs.h"
+#include "lists/widgets/Grid.h"
+#include "model/DmMain.h"
+#include "model/Job.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
+#include "storage/Prompt.h"
+
+TFrameJobGrid::TFrameJobGrid(TdmMain& data, QWidget* parent)
+    : TCustomFrameList(parent), FData(data), FGrid(new TGrid(this)), PopupMenuListJob(new QMenu(this)) {
+    FGrid->SetKeyField(QStringLiteral("IDJob"));
+    FGrid->SetMultiSelect(true);
+    FGrid->SetTwoLineRows(true);
+    FGrid->SetFooterVisible(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FGrid);
+    connect(FGrid, &TGrid::RowChosen, this, &TFrameJobGrid::ChooseCurrent);
+    FGrid->View()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid->View(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenuListJob->popup(FGrid->View()->viewport()->mapToGlobal(pos)); });
+}
+
+QAction* TFrameJobGrid::AddAction(const QString& text, const QKeySequence& key, std::function<void()> handler) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, std::move(handler));
+    addAction(action);
+    return action;
+}
+
+void TFrameJobGrid::AddJobCommands(const QString& postponeTitle) {
+    QMenu* menu = PopupMenuListJob;
+    menu->addAction(AddAction(QStringLiteral("Новое дело"), Qt::Key_Insert, [this] { ActionNewJobExecute(); }));
+    menu->addAction(AddAction(QStringLiteral("Изменить дело"), Qt::Key_F2, [this] { ActionEditJobExecute(); }));
+    menu->addAction(AddAction(QStringLiteral("Удалить дело"), Qt::Key_Delete, [this] { ActionDelJobExecute(); }));
+    menu->addSeparator();
+    QMenu* postpone = menu->addMenu(postponeTitle);
+    postpone->addAction(AddAction(QStringLiteral("На завтра"), {}, [this] { ActionPostPoneToTomorrowExecute(); }));
+    postpone->addAction(AddAction(QStringLiteral("На дату..."), {}, [this] { ActionPostPoneToDateExecute(); }));
+    menu->addAction(AddAction(QStringLiteral("Запланировать дополнительно..."), {}, [this] { ActionAddPlanExecute(); }));
+    menu->addAction(AddAction(QStringLiteral("Потратил..."), Qt::Key_Space, [this] { ActionSpendExecute(); }));
+    menu->addAction(AddAction(QStringLiteral("Не распределенное время на дело"), {},
+                              [this] { ActionCalcNotDistributedTimeExecute(); }));
+}
+
+int TFrameJobGrid::RowCount() const { return FGrid->RowCount(); }
+
+void TFrameJobGrid::LocateId(int id) { FGrid->LocateId(id); }
+
+int TFrameJobGrid::GetCurrentId() { return FGrid->CurrentId(); }
+
+QWidget* TFrameJobGrid::GetGrid() { return FGrid->View(); }
+
+int TFrameJobGrid::NewJob(int editMode, int baseJobId, TDateTime date, int taskId) {
+    return NewJobDialog(FData, GetOwnerForm(), editMode, baseJobId, date, taskId);
+}
+
+int TFrameJobGrid::EditJob(int jobId, int editMode) { return EditJobDialog(FData, jobId, GetOwnerForm(), editMode); }
+
+void TFrameJobGrid::DeleteSelected(const QString& question, bool broadcastAlways) {
+    const QList<int> selected = FGrid->SelectedIds();
+    if (selected.size() < 2) {
+        const int id = GetCurrentId();
+        if (id <= 0) return;
+        if (!FData.Prompt().Confirm(question, TMsgButton::No)) return;
+        const bool deleted = FData.DeleteJobById(id) > 0;
+        if (deleted || broadcastAlways) BroadcastToForms(WM_JOB_CHANGED, id, CHANGE_DELETED);
+        return;
+    }
+    const QString text = QStringLiteral("Вы действительно хотите удалить ") + QString::number(selected.size()) +
+                         QStringLiteral(" записей?");
+    if (!FData.Prompt().Confirm(text, TMsgButton::No)) return;
+    for (int id : selected) FData.DeleteJobById(id);
+    BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_DELETED);
+}
+
+void TFrameJobGrid::PostponeCurrent(TDateTime date) {
+    const int id = GetCurrentId();
+    if (id <= 0) return;
+    TJob job(FData, id);
+    if (job.Load() == 0) return;
+    FData.PostponeJob(job, date);
+    BroadcastToForms(WM_JOB_CHANGED, id, CHANGE_SAVED);
+}
+
+void TFrameJobGrid::ActionPostPoneToTomorrowExecute() { PostponeCurrent(TClock::Today() + 1); }
+
+void TFrameJobGrid::ActionPostPoneToDateExecute() { PostponeCurrent(0); }
+
+void TFrameJobGrid::ActionSpendExecute() {
+    const int id = GetCurrentId();
+    if (id > 0 && FGrid->SelectedRows().size() < 2) EditJob(id, 3);
+}
