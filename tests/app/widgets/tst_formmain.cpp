@@ -11,6 +11,7 @@
 #include "calendar/widgets/DayColumn.h"
 #include "calendar/widgets/FrameMultyDay.h"
 #include "calendar/widgets/FrameSingleDay.h"
+#include "calendar/widgets/JobBox.h"
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void placementSurvivesRestart();
     void jobSavedElsewhereReachesOnlyItsColumn();
     void weekAndThreeDayPaging();
+    void dragToAnotherColumnOfTheWeek();
     void dayChangeMovesDayViewToNewToday();
     void minimiseWithoutTrayKeepsWindowReachable();
 
@@ -182,6 +184,46 @@ void TestFormMain::weekAndThreeDayPaging() {
     // The same view chosen again keeps its dates.
     window.ActionViewTreeDays->trigger();
     QCOMPARE(qobject_cast<TFrameMultyDay*>(window.MainFrame())->FirstDate(), EncodeDate(2026, 12, 6));
+}
+
+void TestFormMain::dragToAnotherColumnOfTheWeek() {
+    TTestHome home;
+    home.CreateBase();
+    WriteIni(home, QStringLiteral("MainView"), QStringLiteral("3"));
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.resize(1000, 700);
+    window.show();
+    window.OpenBase(false);
+    TJob job(data);
+    job.PlanJob = QStringLiteral("Совещание");
+    job.JobDate = EncodeDate(2026, 12, 9);  // Wednesday
+    job.TimePlanStart = EncodeTime(9, 0);
+    job.TimePlanStartisPlan = true;
+    job.TimePlanExecution = EncodeTime(1, 0);
+    QVERIFY(job.Save() > 0);
+    BroadcastToForms(WM_JOB_CHANGED, job.ID, CHANGE_CREATED);
+    auto* week = qobject_cast<TFrameMultyDay*>(window.MainFrame());
+    QVERIFY(week);
+    TJobBox* box = week->Column(2)->BoxOfJob(job.ID);
+    QVERIFY(box);
+
+    // One column to the right and one hour down, through the window the way the mouse goes.
+    const QPoint from = box->mapTo(&window, box->rect().center());
+    const QPoint step(week->Column(3)->x() - week->Column(2)->x(), qRound(week->PixelsPerDay() / 24.0));
+    const auto at = [box, &window](QPoint point) { return box->mapFrom(&window, point); };
+    QTest::mousePress(box, Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(box, at(from + step / 2));
+    QTest::mouseMove(box, at(from + step));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, at(from + step));
+
+    TJob stored(data, job.ID);
+    QCOMPARE(stored.Load(), job.ID);
+    QCOMPARE(stored.JobDate, EncodeDate(2026, 12, 10));
+    QCOMPARE(qRound(stored.TimePlanStart * 1440), 10 * 60);
+    QVERIFY(stored.TimePlanStartisPlan);
+    QVERIFY(!week->Column(2)->BoxOfJob(job.ID));
+    QCOMPARE(week->Column(3)->BoxOfJob(job.ID), box);
 }
 
 void TestFormMain::dayChangeMovesDayViewToNewToday() {
