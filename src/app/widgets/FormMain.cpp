@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -147,7 +148,11 @@ void TFormMain::CreateMenus() {
 
 void TFormMain::showEvent(QShowEvent* event) {
     if (!FPlacementRestored) {
-        TWindowPlacement::Restore(this, true, QStringLiteral("TFormMain"));
+        if (!TWindowPlacement::Restore(this, true, QStringLiteral("TFormMain")) && screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen()->availableGeometry().center());
+            move(frame.topLeft());
+        }
         FPlacementRestored = true;
     }
     QMainWindow::showEvent(event);

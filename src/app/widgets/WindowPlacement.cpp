@@ -19,10 +19,10 @@ void TWindowPlacement::Save(QWidget* window, const QString& name) {
     }
 }
 
-void TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& name) {
+bool TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& name) {
     auto settings = OpenUserSettings();
     settings->beginGroup(QStringLiteral("Position/") + name);
-    if (settings->childKeys().isEmpty()) return;
+    if (settings->childKeys().isEmpty()) return false;
     const int left = settings->value(QStringLiteral("Left"), 0).toInt();
     const int top = settings->value(QStringLiteral("Top"), 0).toInt();
     const int right = settings->value(QStringLiteral("Right"), 0).toInt();
@@ -37,4 +37,5 @@ void TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& na
         window->move(left, top);
     }
     if (settings->value(QStringLiteral("Show"), 0).toInt() == 2) window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    return left > 0;
 }

@@ -11,5 +11,6 @@ public:
     static void Save(QWidget* window, const QString& name);
     // Restores position (and size when withSize and the window can be resized) only when the stored
     // left edge lies right of 0; a window that stood on a monitor to the left opens where designed.
-    static void Restore(QWidget* window, bool withSize, const QString& name);
+    // Returns whether a stored position was applied.
+    static bool Restore(QWidget* window, bool withSize, const QString& name);
 };

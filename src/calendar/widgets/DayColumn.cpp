@@ -51,7 +51,8 @@ void TDayColumn::SetDate(TDateTime date) {
     update();
     Reload();
     const TDateTime now = TClock::Now();
-    if (IsSameDay(date, now)) SetScrollPosition(TimeToPixels(now - kOneHour));
+    // An hour before now, but never back into the evening when the day has just begun.
+    if (IsSameDay(date, now)) SetScrollPosition(TimeToPixels(std::max(TimeOf(now) - kOneHour, 0.0)));
     else SetScrollPosition(TimeToPixels(FLayout.EarliestStart()) - 5);
 }
 

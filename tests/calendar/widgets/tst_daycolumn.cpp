@@ -27,6 +27,8 @@ private Q_SLOTS:
     void ctrlWheelZoomsWithinLimits();
     void minuteTickFollowsTheClock_data();
     void minuteTickFollowsTheClock();
+    void showingADateScrolls_data();
+    void showingADateScrolls();
     void menuCaptions();
 };
 
@@ -203,6 +205,28 @@ void TestDayColumn::minuteTickFollowsTheClock() {
     test.Column().MinuteTick();
     QCOMPARE(test.Column().BoxOfJob(untimed)->y(), top);
     QCOMPARE(test.Column().BoxOfJob(timed)->y(), 420);
+}
+
+void TestDayColumn::showingADateScrolls_data() {
+    QTest::addColumn<int>("nowMinute");
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("position");
+    QTest::newRow("today: an hour before now") << 10 * 60 << 0 << 9 * 60;
+    QTest::newRow("today just after midnight: the top") << 38 << 0 << 0;
+    QTest::newRow("another day: just above the earliest box") << 38 << 1 << 9 * 60 - 5;
+}
+
+void TestDayColumn::showingADateScrolls() {
+    TColumnTestHome test;
+    test.StoreJob("1 @9:00 plan=1:00", kTestDay + 1);
+    test.StoreJob("2 @9:00 plan=1:00", kTestDay + 2);
+    test.Column().SetCompact(false);
+    test.Column().resize(300, 400);
+    QFETCH(int, nowMinute);
+    TClock::SetNow(kTestDay + 1 + nowMinute * kOneMinute);
+    QFETCH(int, dayOffset);
+    test.Column().SetDate(kTestDay + 1 + dayOffset);
+    QTEST(test.Column().ScrollPosition(), "position");
 }
 
 void TestDayColumn::menuCaptions() {
