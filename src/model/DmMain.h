@@ -75,6 +75,13 @@ public:
     int LoadEvent(TCalendarEvent& event);
     int SaveEvent(TCalendarEvent& event);
 
+    // --- Calendar events
+    // The where-condition on Events for the days from today (yesterday with withYesterday) to
+    // today + daysAhead; the window may span two calendar months, the year end included.
+    static QString BuildEventsWindowCondition(int daysAhead, bool withYesterday);
+    // Today's events of type 1 and of type 2, as "1/0".
+    QString GetEventCountsText();
+
     // --- Job and dictionary queries
     TQueryPtr OpenJobs(const QString& ids, TQueryPtr query = nullptr);
     // condition and order are program text; values from outside go in params.

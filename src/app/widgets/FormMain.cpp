@@ -174,6 +174,7 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CarryOverUnfinishedJobs();
     SetMainView(FData.Settings().MainView);
     FPanels[0]->setText(TodayText());
+    RefreshEventCounts();
     FData.CalcFirstStartToday();
     FData.CalcDayFactTime();
     RefreshDayTotals();
@@ -208,6 +209,8 @@ void TFormMain::RefreshDayTotals() {
     if (FMainFrame) FMainFrame->RefreshToday();
     ShowDayTotals(FData.FDayFactTime, FData.FUnallocatedTime);
 }
+
+void TFormMain::RefreshEventCounts() { FPanels[2]->setText(FData.GetEventCountsText()); }
 
 void TFormMain::ShowDayTotals(double fact, double unallocated) {
     FPanels[1]->setText(QStringLiteral("Учтено - ") + FormatClock(fact) + QStringLiteral(" (не распределено - ") +
@@ -267,6 +270,7 @@ void TFormMain::HandleChange(int message, long long wParam, long long lParam) {
         break;
     case WM_DAY_CHANGED:
         FPanels[0]->setText(TodayText());
+        RefreshEventCounts();
         FData.CarryOverUnfinishedJobs();
         if (FMainView == 1) SetMainView(1);  // the day view moves to the new today
         else if (FMainView == 4 && FMainFrame) FMainFrame->Refresh();

@@ -27,6 +27,8 @@ public:
     int MainView() const { return FMainView; }
     TFrameBaseMain* MainFrame() const;
     void RefreshDayTotals();
+    // Today's calendar events by type in the status bar.
+    void RefreshEventCounts();
     void ShowDayTotals(double fact, double unallocated);
     void MinimizeToTray();
     void RestoreFromTray();

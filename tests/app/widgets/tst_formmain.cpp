@@ -231,13 +231,16 @@ void TestFormMain::dayChangeMovesDayViewToNewToday() {
     TdmMain& data = home.Data();
     data.ExecSQL(QStringLiteral("insert into Job (PlanJob, JobDate, TimePlanExecution, Completed) values ('x', ?, ?, 0)"),
                  {EncodeDate(2026, 12, 9), EncodeTime(1, 0)});
+    data.ExecSQL(QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, TypeofEvent) values ('y', 10, 12, 2)"));
     TFormMain window(data, CreateMainView);
     window.show();
     window.OpenBase(false);
     QCOMPARE(qobject_cast<TFrameSingleDay*>(window.MainFrame())->Date(), EncodeDate(2026, 12, 9));
+    QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/0"));
     TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(0, 1));
     data.TimerTick();
     QCOMPARE(window.StatusPanel(0)->text(), QStringLiteral("10.12.26 четверг"));
+    QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/1"));
     QCOMPARE(qobject_cast<TFrameSingleDay*>(window.MainFrame())->Date(), EncodeDate(2026, 12, 10));
     // The open untimed job of yesterday moved to today.
     QCOMPARE(data.SelectValue(QStringLiteral("select JobDate from Job")).toDouble(), EncodeDate(2026, 12, 10));
