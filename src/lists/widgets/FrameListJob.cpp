@@ -32,6 +32,7 @@ TFrameListJob::TFrameListJob(TdmMain& data, QWidget* parent) : TFrameJobGrid(dat
         {.Field = QStringLiteral("NameProject"), .Title = QStringLiteral("Проект"), .Width = 120},
     });
     FGrid->SetExtraFields({QStringLiteral("FIDTask")});
+    FGrid->SetFitWidth(800);
     connect(FGrid, &TGrid::SortMarkerChanged, this, &TFrameListJob::SortMarkingChanged);
 
     AddJobCommands(QStringLiteral("Работу перенести"));

@@ -38,6 +38,7 @@ TGrid::TGrid(QWidget* parent) : QWidget(parent), FModel(new TGridModel(FRows, th
     FView->setAllColumnsShowFocus(true);
     FView->setTextElideMode(Qt::ElideRight);
     FView->installEventFilter(this);
+    FView->viewport()->installEventFilter(this);
     QHeaderView* header = FView->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
@@ -78,6 +79,7 @@ void TGrid::ApplyColumns() {
         FView->header()->resizeSection(i, columns[i].Width);
         FView->setColumnHidden(i, !columns[i].Visible);
     }
+    FitColumns();
 }
 
 void TGrid::SetMultiSelect(bool on) {
@@ -94,7 +96,36 @@ void TGrid::SetFooterVisible(bool on) { FFooter->setVisible(on); }
 
 void TGrid::SetColumnVisible(const QString& field, bool visible) {
     const int column = FRows.ColumnIndex(field);
-    if (column >= 0) FView->setColumnHidden(column, !visible);
+    if (column < 0 || FView->isColumnHidden(column) == !visible) return;
+    FView->setColumnHidden(column, !visible);
+    FitColumns();
+}
+
+void TGrid::SetFitWidth(int minimumWidth) {
+    FFitWidth = minimumWidth;
+    FitColumns();
+}
+
+void TGrid::FitColumns() {
+    if (FFitWidth <= 0) return;
+    const QList<TGridColumn>& columns = FRows.Columns();
+    int designed = 0;
+    QList<int> shown;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (FView->isColumnHidden(i)) continue;
+        shown << i;
+        designed += std::max(columns[i].Width, 1);
+    }
+    if (shown.isEmpty()) return;
+    const int target = std::max(FView->viewport()->width(), FFitWidth);
+    int used = 0;
+    for (int k = 0; k < shown.size(); ++k) {
+        const int i = shown[k];
+        const int width = k + 1 == shown.size() ? target - used
+                                                : int(double(std::max(columns[i].Width, 1)) * target / designed);
+        FView->header()->resizeSection(i, width);
+        used += width;
+    }
 }
 
 void TGrid::Load(TMyQuery& query, bool keepPosition) {
@@ -193,6 +224,7 @@ void TGrid::SetFooterText(const QString& field, const QString& text) {
 void TGrid::ExpandAll() { FView->expandAll(); }
 
 bool TGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FView->viewport() && event->type() == QEvent::Resize) FitColumns();
     if (watched == FView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -31,6 +31,9 @@ public:
     // Sort the copied rows by the marker on every load (for lists whose statement has no order).
     void SetLocalSort(bool on) { FLocalSort = on; }
     void SetColumnVisible(const QString& field, bool visible);
+    // Spreads the shown columns over the grid's width in proportion to their designed widths,
+    // never narrower in all than minimumWidth (beyond it the grid scrolls). 0 keeps the widths.
+    void SetFitWidth(int minimumWidth);
 
     // Replaces the rows. With keepPosition the current row stays on its id, else on its number,
     // else on the last row; otherwise the first row becomes current.
@@ -69,6 +72,7 @@ private:
     void TitleClicked(int column);
     void ShowMarker();
     void ApplyColumns();
+    void FitColumns();
 
     TGridRows FRows;
     TGridModel* FModel;
@@ -76,4 +80,5 @@ private:
     TGridFooter* FFooter;
     TSortMarker FMarker;
     bool FLocalSort = false;
+    int FFitWidth = 0;
 };

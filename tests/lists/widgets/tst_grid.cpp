@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QTreeView>
 #include <QtTest>
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void footers();
     void tree();
     void reloadKeepsPosition();
+    void fitsColumnsToItsWidth_data();
+    void fitsColumnsToItsWidth();
 };
 
 void TestGrid::cells_data() {
@@ -129,6 +132,33 @@ void TestGrid::reloadKeepsPosition() {
         grid.Load(*data.OpenSQL("select * from T order by id"), true);
         QCOMPARE(grid.CurrentId(), step.expected);
     }
+}
+
+void TestGrid::fitsColumnsToItsWidth_data() {
+    QTest::addColumn<int>("gridWidth");
+    QTest::addColumn<bool>("thirdShown");
+    QTest::newRow("wider than designed") << 600 << false;
+    QTest::newRow("narrower than the minimum") << 150 << false;
+    QTest::newRow("a column shown again takes its share") << 600 << true;
+}
+
+void TestGrid::fitsColumnsToItsWidth() {
+    TGrid grid;
+    grid.SetColumns({{.Field = "A", .Width = 50}, {.Field = "B", .Width = 100}, {.Field = "C", .Width = 50, .Visible = false}});
+    grid.SetFitWidth(300);
+    QFETCH(int, gridWidth);
+    grid.resize(gridWidth, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QFETCH(bool, thirdShown);
+    if (thirdShown) grid.SetColumnVisible("C", true);
+    const QHeaderView* header = grid.View()->header();
+    const int a = header->sectionSize(0), b = header->sectionSize(1);
+    const int c = thirdShown ? header->sectionSize(2) : 0;
+    // All of the width (never less than the minimum), shared as designed: B twice A, C as A.
+    QCOMPARE(a + b + c, std::max(grid.View()->viewport()->width(), 300));
+    QVERIFY(qAbs(b - 2 * a) <= 1);
+    if (thirdShown) QVERIFY(qAbs(c - a) <= 1);
 }
 
 QTEST_MAIN(TestGrid)
