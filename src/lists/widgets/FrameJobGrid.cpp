@@ -52,6 +52,25 @@ void TFrameJobGrid::AddJobCommands(const QString& postponeTitle) {
                               [this] { ActionCalcNotDistributedTimeExecute(); }));
 }
 
+TGridColumn TFrameJobGrid::CompletedColumn() {
+    return {.Field = QStringLiteral("Completed"), .Title = QStringLiteral("  "), .Width = 19, .CheckBox = true,
+            .Alignment = Qt::AlignHCenter | Qt::AlignVCenter};
+}
+
+TGridColumn TFrameJobGrid::PlanJobColumn() {
+    return {.Field = QStringLiteral("PlanJob"), .Title = QStringLiteral("Дело"), .Width = 260,
+            .Footer = TFooterKind::Count};
+}
+
+TGridColumn TFrameJobGrid::TimeColumn(bool fact) {
+    return {.Field = fact ? QStringLiteral("TimeFactExecution") : QStringLiteral("TimePlanExecution"),
+            .Title = fact ? QStringLiteral("Время|Факт") : QStringLiteral("Время|План"),
+            .Width = 60,
+            .DisplayFormat = QStringLiteral("*HH:MM"),
+            .Alignment = Qt::AlignRight | Qt::AlignVCenter,
+            .Footer = TFooterKind::Sum};
+}
+
 int TFrameJobGrid::RowCount() const { return FGrid->RowCount(); }
 
 void TFrameJobGrid::LocateId(int id) { FGrid->LocateId(id); }

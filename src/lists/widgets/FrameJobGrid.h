@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <functional>
 
+#include "lists/GridColumn.h"
 #include "lists/widgets/CustomFrameList.h"
 #include "storage/DayCount.h"
 
@@ -42,6 +43,14 @@ public:
     void ActionReQueryExecute() { ReloadJobs(); }
 
 protected:
+    // Columns both job lists show.
+    static TGridColumn KeyColumn() { return {.Field = QStringLiteral("IDJob"), .Visible = false}; }
+    static TGridColumn CompletedColumn();
+    // The job's text, with the number of rows below it.
+    static TGridColumn PlanJobColumn();
+    // Planned or spent time, summed below.
+    static TGridColumn TimeColumn(bool fact);
+
     // An action of the frame, on its key while the focus is inside the frame.
     QAction* AddAction(const QString& text, const QKeySequence& key, std::function<void()> handler);
     // The popup entries from "Новое дело" to "Не распределенное время на дело", the postponing

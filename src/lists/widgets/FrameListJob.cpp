@@ -11,21 +11,15 @@
 #include "storage/Prompt.h"
 
 TFrameListJob::TFrameListJob(TdmMain& data, QWidget* parent) : TFrameJobGrid(data, parent) {
-    const int right = Qt::AlignRight | Qt::AlignVCenter;
-    const int center = Qt::AlignHCenter | Qt::AlignVCenter;
     FGrid->SetColumns({
-        {.Field = QStringLiteral("IDJob"), .Visible = false},
-        {.Field = QStringLiteral("Completed"), .Title = QStringLiteral("  "), .Width = 19, .CheckBox = true,
-         .Alignment = center},
+        KeyColumn(),
+        CompletedColumn(),
         {.Field = QStringLiteral("JobDate"), .Title = QStringLiteral("Дата"), .Width = 70,
-         .DisplayFormat = QStringLiteral("dd.MM.yy"), .Alignment = center},
+         .DisplayFormat = QStringLiteral("dd.MM.yy"), .Alignment = Qt::AlignHCenter | Qt::AlignVCenter},
         {.Field = QStringLiteral("NameTask"), .Title = QStringLiteral("Задача"), .Width = 200},
-        {.Field = QStringLiteral("PlanJob"), .Title = QStringLiteral("Дело"), .Width = 260,
-         .Footer = TFooterKind::Count},
-        {.Field = QStringLiteral("TimePlanExecution"), .Title = QStringLiteral("Время|План"), .Width = 60,
-         .DisplayFormat = QStringLiteral("*HH:MM"), .Alignment = right, .Footer = TFooterKind::Sum},
-        {.Field = QStringLiteral("TimeFactExecution"), .Title = QStringLiteral("Время|Факт"), .Width = 60,
-         .DisplayFormat = QStringLiteral("*HH:MM"), .Alignment = right, .Footer = TFooterKind::Sum},
+        PlanJobColumn(),
+        TimeColumn(false),
+        TimeColumn(true),
         {.Field = QStringLiteral("NameImportance"), .Title = QStringLiteral("Приоритет"), .Width = 90},
         {.Field = QStringLiteral("NameJobPlace"), .Title = QStringLiteral("Место"), .Width = 90},
         {.Field = QStringLiteral("NameCustomer"), .Title = QStringLiteral("Заказчик"), .Width = 120},

@@ -7,18 +7,12 @@
 #include "storage/Clock.h"
 
 TFrameListOtherJob::TFrameListOtherJob(TdmMain& data, QWidget* parent) : TFrameJobGrid(data, parent) {
-    const int right = Qt::AlignRight | Qt::AlignVCenter;
-    const int center = Qt::AlignHCenter | Qt::AlignVCenter;
     FGrid->SetColumns({
-        {.Field = QStringLiteral("IDJob"), .Visible = false},
-        {.Field = QStringLiteral("Completed"), .Title = QStringLiteral("  "), .Width = 19, .CheckBox = true,
-         .Alignment = center},
-        {.Field = QStringLiteral("PlanJob"), .Title = QStringLiteral("Дело"), .Width = 260,
-         .Footer = TFooterKind::Count},
-        {.Field = QStringLiteral("TimePlanExecution"), .Title = QStringLiteral("Время|План"), .Width = 60,
-         .DisplayFormat = QStringLiteral("*HH:MM"), .Alignment = right, .Footer = TFooterKind::Sum},
-        {.Field = QStringLiteral("TimeFactExecution"), .Title = QStringLiteral("Время|Факт"), .Width = 60,
-         .DisplayFormat = QStringLiteral("*HH:MM"), .Alignment = right, .Footer = TFooterKind::Sum},
+        KeyColumn(),
+        CompletedColumn(),
+        PlanJobColumn(),
+        TimeColumn(false),
+        TimeColumn(true),
         {.Field = QStringLiteral("NameImportance"), .Title = QStringLiteral("Приоритет"), .Width = 90},
         {.Field = QStringLiteral("NameSource"), .Title = QStringLiteral("Источник"), .Visible = false},
         {.Field = QStringLiteral("NameJobPlace"), .Title = QStringLiteral("Место"), .Visible = false},
