@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Hiding the main window to the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The interface is Russian whatever the desktop's language: dates, numbers and Qt's own texts.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QStringLiteral("/usr/share/qt6/translations")))

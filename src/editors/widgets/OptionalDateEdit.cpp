@@ -1,7 +1,7 @@
 #include "editors/widgets/OptionalDateEdit.h"
 
 TOptionalDateEdit::TOptionalDateEdit(QWidget* parent) : QDateEdit(parent) {
-    setDisplayFormat(QStringLiteral("dd/MM/yy"));
+    setDisplayFormat(QStringLiteral("dd.MM.yy"));
     setCalendarPopup(true);
     // The day-count epoch is date 0: the smallest date stands for "empty".
     setMinimumDate(DayCountEpoch());

@@ -4,7 +4,7 @@
 
 TFormSimpleListJob::TFormSimpleListJob(TdmMain& data, QWidget* owner)
     : TFormBase(owner), FJobList(TFrameListJob::CreateJobList(data, this)) {
-    resize(800, 300);
+    resize(820, 300);
     setSizeGripEnabled(true);
 }
 
