@@ -11,6 +11,7 @@
 #include "app/widgets/FormAboutZARO.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
+#include "app/widgets/ZaroApplication.h"
 #include "model/DmMain.h"
 
 int main(int argc, char* argv[]) {
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
         return TCommandLine(out, err).Run(arguments);
     }
 
-    QApplication app(argc, argv);
+    TZaroApplication app(argc, argv);
     // Hiding the main window to the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // The interface is Russian whatever the desktop's language: dates, numbers and Qt's own texts.

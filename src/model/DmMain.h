@@ -57,6 +57,9 @@ public:
     // --- Records: load, save and delete (ids; 0 when nothing was done or it failed)
     int LoadJob(TJob& job, TMyQuery* dataset = nullptr);
     int SaveJob(TJob& job);
+    // Whether the last SaveJob was refused by the base (0 is also returned when a save removes
+    // the job together with its series).
+    bool SaveJobFailed() const { return FSaveJobFailed; }
     int DeleteJob(TJob& job);
     int DeleteJobById(int id);
     int LoadTask(TTask& task);
@@ -177,4 +180,5 @@ private:
     // Set while series copies are being saved: their rows go in through it, and a copy's failed
     // save lets its error through, so the whole generation rolls back and is reported only once.
     class TJobWriter* FCopyWriter = nullptr;
+    bool FSaveJobFailed = false;
 };

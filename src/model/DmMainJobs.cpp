@@ -94,6 +94,7 @@ int TdmMain::LoadJob(TJob& job, TMyQuery* dataset) {
 int TdmMain::SaveJob(TJob& job) {
     TJobWriter* const copyWriter = FCopyWriter;
     const TJob before = job;
+    FSaveJobFailed = false;
     try {
         // A new copy has no stored row to read.
         TQueryPtr row = copyWriter && job.ID == 0 ? nullptr : OpenJobs(QString::number(job.ID));
@@ -202,6 +203,7 @@ int TdmMain::SaveJob(TJob& job) {
     } catch (const EDatabaseError& error) {
         job.Assign(before);
         job.SetID(before.ID);
+        FSaveJobFailed = true;
         if (copyWriter) throw;
         Prompt().Error(error.Message());
         return 0;

@@ -61,7 +61,7 @@ TJobWriter::TJobWriter(TdmMain& data) : FValues(data), FInsert(data.Connection()
     data.OpenSQL(QStringLiteral("select %1 from Job where 0").arg(kColumns.join(QLatin1Char(','))), FValues);
     const QString marks = QStringList(kColumns.size(), QStringLiteral("?")).join(QLatin1Char(','));
     if (!FInsert.prepare(QStringLiteral("insert into Job (%1) values (%2)").arg(kColumns.join(QLatin1Char(',')), marks)))
-        throw EDatabaseError(FInsert.lastError().text());
+        throw EDatabaseError::FromSql(FInsert.lastError());
 }
 
 TJobWriter::~TJobWriter() = default;
@@ -79,6 +79,6 @@ int TJobWriter::Insert(const TJob& job) {
         FValues.Cancel();
         FBound = std::make_unique<TJob>(job);
     }
-    if (!FInsert.exec()) throw EDatabaseError(FInsert.lastError().text());
+    if (!FInsert.exec()) throw EDatabaseError::FromSql(FInsert.lastError());
     return FInsert.lastInsertId().toInt();
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 // Errors of the query layer. Save and delete operations catch them, show the text and roll back;
 // selectors and loads let them through to the caller.
 class EDatabaseError : public std::runtime_error {
@@ -10,6 +12,11 @@ public:
     explicit EDatabaseError(const QString& message)
         : std::runtime_error(message.toStdString()), FMessage(message) {}
     const QString& Message() const { return FMessage; }
+
+    // An error the engine reported with its result code: what the user can do about a full disk, a
+    // read-only or busy file or a damaged base is said in Russian, the engine's words follow.
+    static EDatabaseError FromEngine(int code, const QString& engineText);
+    static EDatabaseError FromSql(const QSqlError& error);
 
 private:
     QString FMessage;

@@ -59,7 +59,7 @@ bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
         FConnection.setDatabaseName(FDatabasePath);
         // A second program on the same base waits for a write to finish instead of failing.
         FConnection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!FConnection.open()) throw EDatabaseError(FConnection.lastError().text());
+        if (!FConnection.open()) throw EDatabaseError::FromSql(FConnection.lastError());
         ConfigureConnection();
         CheckBaseVersion();
         if (IsConnected()) {
@@ -107,9 +107,9 @@ TMyQuery& TFormBaseData::OpenSQL(const QString& sql, TMyQuery& query, const QVar
 int TFormBaseData::ExecSQL(const QString& sql, const QVariantList& params) {
     if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
     QSqlQuery query(FConnection);
-    if (!query.prepare(sql)) throw EDatabaseError(query.lastError().text());
+    if (!query.prepare(sql)) throw EDatabaseError::FromSql(query.lastError());
     for (const QVariant& param : params) query.addBindValue(param);
-    if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
     return query.numRowsAffected();
 }
 
@@ -117,9 +117,9 @@ QVariant TFormBaseData::SelectValue(const QString& sql, const QVariantList& para
     if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
     QSqlQuery query(FConnection);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw EDatabaseError(query.lastError().text());
+    if (!query.prepare(sql)) throw EDatabaseError::FromSql(query.lastError());
     for (const QVariant& param : params) query.addBindValue(param);
-    if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
     return query.next() ? query.value(0) : QVariant();
 }
 
@@ -154,9 +154,9 @@ const TTableInfo& TFormBaseData::TableInfo(const QString& table) {
     TTableInfo info;
     QSqlQuery query(FConnection);
     if (!query.prepare(QStringLiteral("select name, pk from pragma_table_info(?)")))
-        throw EDatabaseError(query.lastError().text());
+        throw EDatabaseError::FromSql(query.lastError());
     query.addBindValue(table);
-    if (!query.exec()) throw EDatabaseError(query.lastError().text());
+    if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
     while (query.next()) {
         const QString column = query.value(0).toString();
         info.Columns.insert(column.toLower(), column);

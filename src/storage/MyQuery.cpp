@@ -161,9 +161,9 @@ void TMyQuery::Post() {
                        QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     }
     if (!sql.isEmpty()) {
-        if (!query.prepare(sql)) throw EDatabaseError(query.lastError().text());
+        if (!query.prepare(sql)) throw EDatabaseError::FromSql(query.lastError());
         for (const QVariant& value : values) query.addBindValue(value);
-        if (!query.exec()) throw EDatabaseError(query.lastError().text());
+        if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
     }
     if (FState == TState::Insert) {
         if (keyField >= 0) FBuffer[keyField] = query.lastInsertId().toLongLong();

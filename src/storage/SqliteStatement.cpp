@@ -51,8 +51,7 @@ TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql, const QVaria
 TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(FStatement); }
 
 void TSqliteStatement::Fail() const {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(FDb));
-    throw EDatabaseError(message);
+    throw EDatabaseError::FromEngine(sqlite3_extended_errcode(FDb), QString::fromUtf8(sqlite3_errmsg(FDb)));
 }
 
 QStringList TSqliteStatement::ColumnNames() const {

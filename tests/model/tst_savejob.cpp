@@ -24,6 +24,8 @@ private Q_SLOTS:
     void movedReminderStaysOne();
     void deleteJobTakesReminderInSameTransaction();
     void failedCopyRollsBackWholeSave();
+    void refusedWriteSaysWhyInRussian_data();
+    void refusedWriteSaysWhyInRussian();
     void taskFollowsItsJobs();
 };
 
@@ -339,6 +341,45 @@ void TestSaveJob::failedCopyRollsBackWholeSave() {
     QVERIFY(Changes(data) >= changes);
     QVERIFY(data.SaveJob(job) > 0);
     QCOMPARE(Offsets(data, job.FidPeriodicity), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+void TestSaveJob::refusedWriteSaysWhyInRussian_data() {
+    QTest::addColumn<QString>("pragma");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full disk") << "max_page_count" << "На диске не хватает места: изменения не записаны.";
+    QTest::newRow("read-only file") << "query_only"
+                                    << "Файл базы данных доступен только для чтения: изменения не записаны.";
+}
+
+void TestSaveJob::refusedWriteSaysWhyInRussian() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TJob stored(data);
+    stored.PlanJob = QStringLiteral("Было");
+    QVERIFY(data.SaveJob(stored) > 0);
+    QFETCH(QString, pragma);
+    // The base may not grow by a page more, or may not be written at all.
+    const QString value = pragma == QLatin1String("max_page_count")
+                              ? data.SelectValue(QStringLiteral("pragma page_count")).toString()
+                              : QStringLiteral("1");
+    data.ExecSQL(QStringLiteral("pragma %1=%2").arg(pragma, value));
+
+    TJob job(data);
+    job.PlanJob = QStringLiteral("Новое");
+    job.PlanJobDescription = QString(200000, QLatin1Char('x'));
+    QCOMPARE(data.SaveJob(job), 0);
+    QCOMPARE(job.ID, 0);
+    stored.PlanJob = QStringLiteral("Стало");
+    stored.PlanJobDescription = job.PlanJobDescription;
+    QCOMPARE(data.SaveJob(stored), 0);
+    // The record still holds what was to be written, ready for another try.
+    QCOMPARE(stored.PlanJob, QStringLiteral("Стало"));
+
+    QCOMPARE(home.Prompt.Errors.size(), 2);
+    QFETCH(QString, message);
+    for (const QString& error : std::as_const(home.Prompt.Errors)) QVERIFY2(error.startsWith(message), qPrintable(error));
+    QCOMPARE(data.TransactionLevel(), 0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select group_concat(PlanJob) from Job")).toString(), QStringLiteral("Было"));
 }
 
 void TestSaveJob::taskFollowsItsJobs() {

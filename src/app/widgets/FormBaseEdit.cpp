@@ -68,6 +68,7 @@ bool TFormBaseEdit::SaveToObject() {
 }
 
 void TFormBaseEdit::ActionOkExecute() {
+    // A failed save leaves the dialog modified: the close check asks again and keeps it open.
     SaveToObject();
     FCloseResult = QDialog::Accepted;
     TryClose();

@@ -147,7 +147,8 @@ bool TFormEditJob::SaveToObject() {
     TJob& job = *Job();
     if (!StoreControls(job)) return false;
     if (FIsNew && job.RepeatRule.DateBegin > 0) job.EditSeries = true;
-    Data().SaveJob(job);
+    // A save the base refused has been reported; the dialog stays open with what was typed.
+    if (Data().SaveJob(job) == 0 && Data().SaveJobFailed()) return false;
     FIsNew = false;
     FEditSeries = job.EditSeries;
     EnableSeriesFields();

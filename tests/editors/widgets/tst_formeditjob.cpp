@@ -66,6 +66,7 @@ private Q_SLOTS:
     void closingModifiedEditorAsks();
     void invalidDurationKeepsDialogOpen_data();
     void invalidDurationKeepsDialogOpen();
+    void refusedSaveKeepsWhatWasTyped();
 };
 
 void TestFormEditJob::newJobFromDayColumnStoresDefaults() {
@@ -359,6 +360,32 @@ void TestFormEditJob::invalidDurationKeepsDialogOpen() {
     QVERIFY(form.isVisible());
     QVERIFY(form.Modified());
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Job")).toInt(), 0);
+}
+
+void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TJob job(data);
+    job.EditMode = jemNew;
+    TFormEditJob form(data);
+    form.SetEditObject(&job);
+    form.show();
+    QTest::keyClicks(form.EditPlanJob, QStringLiteral("Call the bank"));
+    data.ExecSQL(QStringLiteral("pragma query_only=1"));
+    home.Prompt.Answers.push_back(TMsgButton::Cancel);
+    QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
+    QCOMPARE(home.Prompt.Errors.size(), 1);
+    QVERIFY(home.Prompt.Errors[0].startsWith(QStringLiteral("Файл базы данных доступен только для чтения")));
+    QCOMPARE(home.Prompt.Questions, QStringList{QStringLiteral("Данные были изменены, сохранить?")});
+    QVERIFY(form.isVisible());
+    QVERIFY(form.Modified());
+    QCOMPARE(form.EditPlanJob->text(), QStringLiteral("Call the bank"));
+
+    data.ExecSQL(QStringLiteral("pragma query_only=0"));
+    QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(data.SelectValue(QStringLiteral("select PlanJob from Job")).toString(), QStringLiteral("Call the bank"));
 }
 
 QTEST_MAIN(TestFormEditJob)
