@@ -74,6 +74,11 @@ bool TJobBox::SaveFromBox() {
     FJob.TimeFactExecution = FScale.SnapTime(FFactPixels);
     FJob.Completed = FCompleted;
     const bool saved = FData.SaveJob(FJob) != 0;
+    if (!saved && FData.SaveJobFailed()) {
+        // The base kept the job as it was: the columns show the stored job again, wherever it is.
+        BroadcastToForms(WM_JOB_CHANGED, FJob.ID, CHANGE_SAVED);
+        return false;
+    }
     UpdateFromJob();
     column->BoxSaved(this);
     BroadcastToForms(WM_JOB_CHANGED, FJob.ID, CHANGE_IN_BOX);

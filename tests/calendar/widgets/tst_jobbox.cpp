@@ -9,6 +9,8 @@ private Q_SLOTS:
     void dragStoresNewStart_data();
     void dragStoresNewStart();
     void dragToAnotherDay();
+    void refusedDragPutsTheBoxBack_data();
+    void refusedDragPutsTheBoxBack();
     void stretchBottomChangesLongerTime_data();
     void stretchBottomChangesLongerTime();
     void squareCyclesStartKind_data();
@@ -81,6 +83,38 @@ void TestJobBox::dragToAnotherDay() {
     QCOMPARE(StartText(stored), QStringLiteral("10:00"));
     QCOMPARE(test.Column(0).BoxCount(), 0);
     QCOMPARE(test.Column(1).BoxOfJob(id), box);
+}
+
+void TestJobBox::refusedDragPutsTheBoxBack_data() {
+    QTest::addColumn<QPoint>("move");
+    QTest::newRow("within the day") << QPoint(0, 62);
+    QTest::newRow("to the next day") << QPoint(300, 62);
+}
+
+void TestJobBox::refusedDragPutsTheBoxBack() {
+    TColumnTestHome test(2);
+    const int id = test.StoreJob("1 @9:00 plan=1:00");
+    test.Column(0).Reload();
+    TJobBox* box = test.Column(0).BoxOfJob(id);
+    const QPoint from = box->geometry().center();
+    QFETCH(QPoint, move);
+    test.data.ExecSQL("pragma query_only=1");
+
+    PressBox(box, from);
+    MoveBox(box, from + move / 2);
+    MoveBox(box, from + move);
+    ReleaseBox(box, from + move);
+
+    QCOMPARE(test.home.Prompt.Errors.size(), 1);
+    const TJob stored = test.Stored(id);
+    QCOMPARE(stored.JobDate, kTestDay);
+    QCOMPARE(StartText(stored), QStringLiteral("09:00"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(test.Column(1).BoxCount(), 0);
+    TJobBox* shown = test.Column(0).BoxOfJob(id);
+    QVERIFY(shown);
+    QCOMPARE(shown->y(), 540);
+    QCOMPARE(shown->Job().JobDate, kTestDay);
 }
 
 void TestJobBox::stretchBottomChangesLongerTime_data() {
