@@ -1,10 +1,12 @@
-// The day view and the day column on the large base: choosing a busy day, and one drag step.
+// The day view and the day column on the large base: choosing a busy day, and one drag step; and a
+// month of jobs loaded into the job list frame.
 #include <QApplication>
 
 #include "BenchBase.h"
 #include "calendar/widgets/DayColumn.h"
 #include "calendar/widgets/FrameSingleDay.h"
 #include "calendar/widgets/JobBox.h"
+#include "lists/widgets/FrameListJob.h"
 
 namespace {
 
@@ -49,5 +51,23 @@ void BM_DayColumn_DragStep(benchmark::State& state) {
     })
 }
 BENCHMARK(BM_DayColumn_DragStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_JobList_LoadMonth(benchmark::State& state) {
+    TBenchBase& b = TBenchBase::Get();
+    ZARO_BENCH_TRY(state, {
+        TFrameListJob list(b.Data());
+        list.resize(1100, 700);
+        list.show();
+        const QDate day = DaysToDate(b.BusyDay);
+        list.SetPeriod(DateToDays(QDate(day.year(), day.month(), 1)));
+        list.SetPeriodEnd(DateToDays(QDate(day.year(), day.month(), day.daysInMonth())));
+        for (auto _ : state) {
+            list.LoadJobs();
+            QCoreApplication::processEvents();
+        }
+        state.counters["rows"] = list.RowCount();
+    })
+}
+BENCHMARK(BM_JobList_LoadMonth)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
