@@ -86,18 +86,22 @@ void TFrameListJob::LoadJobs(bool keepCurrent) {
     const bool taskMode = FFilter.TaskId > 0;
     FGrid->SetColumnVisible(QStringLiteral("JobDate"), DateOf(FFilter.DateFrom) != DateOf(FFilter.DateTo) || taskMode);
     FGrid->SetColumnVisible(QStringLiteral("NameTask"), FFilter.TaskId == 0);
-    ReloadJobs();
+    RunStatement();
 }
 
 void TFrameListJob::ReloadJobs() {
+    // Before its host has set the filters there is no statement: re-running "no filter" would read
+    // every job of the base.
+    if (qListJob) RunStatement();
+}
+
+void TFrameListJob::RunStatement() {
     const bool wasOpen = qListJob && qListJob->Active();
     qListJob = OpenJobList(FData, FStatementFilter, OrderLine(), std::move(qListJob));
     FGrid->Load(*qListJob, wasOpen);
 }
 
-void TFrameListJob::SortMarkingChanged() {
-    if (qListJob) ReloadJobs();
-}
+void TFrameListJob::SortMarkingChanged() { ReloadJobs(); }
 
 void TFrameListJob::ActionNewJobExecute() {
     const int id = NewJob(1, 0, TClock::Today(), FFilter.TaskId);

@@ -34,6 +34,7 @@ public:
     // Builds the statement from the filters and runs it; the first row becomes current, or with
     // keepCurrent the row that was current, as ReloadJobs keeps it.
     void LoadJobs(bool keepCurrent = false);
+    // Re-runs the statement LoadJobs built; nothing before the first LoadJobs.
     void ReloadJobs() override;
     // The rows as last read (the spreadsheet export reads them), or nullptr before LoadJobs.
     TMyQuery* Query() const { return qListJob.get(); }
@@ -51,6 +52,7 @@ public:
 
 private:
     QString OrderLine() const;
+    void RunStatement();
     void SortMarkingChanged();
 
     TJobListFilter FFilter;

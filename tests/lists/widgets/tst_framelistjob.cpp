@@ -126,7 +126,10 @@ void TestFrameListJob::filters() {
     list.SetTaskId(task);
     list.SetCompleted(completed);
     list.SetNameFilter(name);
-    QCOMPARE(list.RowCount(), 0);  // the setters do not load
+    // Neither the setters nor a refresh before the first load read anything.
+    list.Refresh();
+    QCOMPARE(list.RowCount(), 0);
+    QVERIFY(!list.Query());
     list.LoadJobs();
     QTEST(Names(), "listed");
     TGrid& grid = *list.Grid();
