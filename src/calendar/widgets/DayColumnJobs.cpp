@@ -77,8 +77,9 @@ bool TDayColumn::JobChanged(int jobId, int kind) {
         return false;
     }
     if (kind == 1 || kind == CHANGE_IN_BOX) return true;
-    if (kind == CHANGE_CREATED) return AddJobBox(jobId);
     const int index = FLayout.IndexOf(jobId);
+    // A job announced as new may already stand here (a reload after its series was written).
+    if (kind == CHANGE_CREATED && index < 0) return AddJobBox(jobId);
     if (index < 0) {
         AddJobBox(jobId);
         return false;

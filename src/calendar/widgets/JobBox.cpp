@@ -60,9 +60,14 @@ void TJobBox::SetHighlighted(bool highlighted) {
 void TJobBox::UpdateHint() { setToolTip(TJobBoxText::Hint(FJob, FStart)); }
 
 void TJobBox::EditJob() {
+    // The editor works on a copy: each save is announced and the columns re-read the stored job,
+    // which may re-lay or free this very box while the editor is still open. Nothing of the box is
+    // touched after the editor closes.
+    TJob job = FJob;
+    job.EditSeries = false;
     const TJobEditorHooks& hooks = TJobEditorHooks::Installed();
-    if (hooks.EditJob) hooks.EditJob(window(), FJob);
-    else FJob.Edit();
+    if (hooks.EditJob) hooks.EditJob(window(), job);
+    else job.Edit();
 }
 
 bool TJobBox::SaveFromBox() {

@@ -153,7 +153,10 @@ bool TFormEditJob::SaveToObject() {
     FEditSeries = job.EditSeries;
     EnableSeriesFields();
     UpdatePeriodicityAction();
-    return TFormBaseEdit::SaveToObject();
+    const bool saved = TFormBaseEdit::SaveToObject();
+    // Only the first save creates the job; later saves of this dialog change it.
+    FChangeKind = CHANGE_SAVED;
+    return saved;
 }
 
 bool TFormEditJob::StoreControls(TJob& job) {

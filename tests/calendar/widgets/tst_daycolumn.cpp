@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimeEdit>
 
 #include "ColumnTestHome.h"
@@ -14,6 +15,30 @@
 #include "editors/widgets/JobDialogs.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobEditorTesting.h"
+#include "repeat/widgets/FormPeriodicity.h"
+
+namespace {
+
+// The real job editor behind the column's commands.
+void InstallEditor(TColumnTestHome& test) {
+    InstallJobEditor(test.data, test.home.Prompt.Editor);
+    TJobEditorHooks hooks;
+    hooks.NewJobDialog = [&test](QWidget* owner, int mode, int baseJobId, TDateTime date, int taskId) {
+        return NewJobDialog(test.data, owner, mode, baseJobId, date, taskId);
+    };
+    TJobEditorHooks::Install(hooks);
+}
+
+void TypeStartAndPlan(TFormEditJob& form, const QString& start, const QString& plan) {
+    form.dtpTimePlanStart->setFocus();
+    form.dtpTimePlanStart->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(form.dtpTimePlanStart, start);
+    form.DateTimePickerTimePlan->setFocus();
+    form.DateTimePickerTimePlan->selectAll();
+    QTest::keyClicks(form.DateTimePickerTimePlan, plan);
+}
+
+}  // namespace
 
 class TestDayColumn : public QObject {
     Q_OBJECT
@@ -21,6 +46,8 @@ private Q_SLOTS:
     void announcedJobAppearsInItsLane_data();
     void announcedJobAppearsInItsLane();
     void jobCreatedFromMenuLandsInItsLane();
+    void newJobSavedTwiceStandsOnce_data();
+    void newJobSavedTwiceStandsOnce();
     void changeKinds_data();
     void changeKinds();
     void ctrlWheelZoomsWithinLimits_data();
@@ -79,23 +106,13 @@ void TestDayColumn::jobCreatedFromMenuLandsInItsLane() {
     TColumnTestHome test;
     const int first = test.StoreJob("1 @9:00 plan=1:00");
     test.Column().Reload();
-    InstallJobEditor(test.data, test.home.Prompt.Editor);
-    TJobEditorHooks hooks;
-    hooks.NewJobDialog = [&test](QWidget* owner, int mode, int baseJobId, TDateTime date, int taskId) {
-        return NewJobDialog(test.data, owner, mode, baseJobId, date, taskId);
-    };
-    TJobEditorHooks::Install(hooks);
+    InstallEditor(test);
 
     TDateTime shownDate = 0;
     WhenModal<TFormEditJob>([&](TFormEditJob& form) {
         shownDate = form.DBdtpDateJob->Value();
         QTest::keyClicks(form.EditPlanJob, QStringLiteral("Planning meeting"));
-        form.dtpTimePlanStart->setFocus();
-        form.dtpTimePlanStart->setSelectedSection(QDateTimeEdit::HourSection);
-        QTest::keyClicks(form.dtpTimePlanStart, QStringLiteral("0930"));
-        form.DateTimePickerTimePlan->setFocus();
-        form.DateTimePickerTimePlan->selectAll();
-        QTest::keyClicks(form.DateTimePickerTimePlan, QStringLiteral("0100"));
+        TypeStartAndPlan(form, QStringLiteral("0930"), QStringLiteral("0100"));
         QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
     });
     QAction* newJob = test.Column().Commands().FrameMenu()->actions().value(0);
@@ -118,6 +135,45 @@ void TestDayColumn::jobCreatedFromMenuLandsInItsLane() {
     const TLaneGeometry lane = TLaneGeometry::Of(300, 0, 1, 2);
     QCOMPARE(box->x(), lane.Left);
     QCOMPARE(box->width(), lane.Width);
+}
+
+void TestDayColumn::newJobSavedTwiceStandsOnce_data() {
+    QTest::addColumn<bool>("repeating");
+    QTest::newRow("saved, changed, saved again") << false;
+    QTest::newRow("a new repeating job") << true;
+}
+
+void TestDayColumn::newJobSavedTwiceStandsOnce() {
+    QFETCH(bool, repeating);
+    TColumnTestHome test;
+    test.data.SetConfigNumber(QStringLiteral("datesequence"), kTestDay + 2);
+    InstallEditor(test);
+    WhenModal<TFormEditJob>([&](TFormEditJob& form) {
+        QTest::keyClicks(form.EditPlanJob, QStringLiteral("Standup"));
+        TypeStartAndPlan(form, QStringLiteral("1000"), QStringLiteral("0100"));
+        if (repeating) {
+            WhenModal<TFormPeriodicity>([](TFormPeriodicity& rule) {
+                QTest::mouseClick(rule.KindButton(pkDaily), Qt::LeftButton);
+                QTest::mouseClick(rule.ButtonOk, Qt::LeftButton);
+            });
+            form.EditPlanJob->setFocus();
+            form.PageControl->setCurrentWidget(form.TabSheetAdd);
+            QTest::mouseClick(form.BitBtnRepeat, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+            QTest::keyClicks(form.EditPlanJob, QStringLiteral(" call"));
+        }
+        QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
+    });
+    test.Column().Commands().FrameMenu()->actions().value(0)->trigger();
+    TJobEditorHooks::Install({});
+
+    const int id = test.data.SelectValue("select IDJob from Job where JobDate=?", {kTestDay}).toInt();
+    QVERIFY(id > 0);
+    int boxes = 0;
+    for (int i = 0; i < test.Column().BoxCount(); ++i) boxes += test.Column().Box(i)->JobId() == id ? 1 : 0;
+    QCOMPARE(boxes, 1);
+    QCOMPARE(test.Column().BoxCount(), 1);
 }
 
 void TestDayColumn::changeKinds_data() {

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void squareCyclesStartKind();
     void checkCompletesJob_data();
     void checkCompletesJob();
+    void editingFromTheBoxLeavesTheBoxAlone();
 };
 
 namespace {
@@ -206,6 +207,51 @@ void TestJobBox::checkCompletesJob() {
     QFETCH(QString, fact);
     QCOMPARE(FormatDuration(stored.TimeFactExecution), fact);
     QCOMPARE(FormatDuration(stored.TimePlanExecution), QStringLiteral("01:00"));
+}
+
+void TestJobBox::editingFromTheBoxLeavesTheBoxAlone() {
+    TColumnTestHome test;
+    test.data.SetConfigNumber(QStringLiteral("datesequence"), kTestDay + 3);
+    TJob series(test.data);
+    series.PlanJob = QStringLiteral("Зарядка");
+    series.JobDate = kTestDay;
+    series.TimePlanStart = EncodeTime(9, 0);
+    series.TimePlanExecution = EncodeTime(0, 30);
+    series.RepeatRule.DateBegin = kTestDay;
+    series.RepeatRule.KindPeriodicity = pkDaily;
+    series.RepeatRule.NumDay = 1;
+    series.EditSeries = true;
+    QVERIFY(test.data.SaveJob(series) > 0);
+    const auto copies = [&test] { return test.data.SelectValue("select count(*) from Job").toInt(); };
+    const int count = copies();
+    test.Column().Reload();
+    const int id = test.data.SelectValue("select IDJob from Job where JobDate=?", {kTestDay}).toInt();
+    TJobBox* box = test.Column().BoxOfJob(id);
+    QVERIFY(box);
+
+    // The series' properties opened and closed unsaved: the check then completes only this job.
+    test.home.Prompt.Answers.push_back(TMsgButton::No);
+    box->EditJob();
+    box->ToggleCompleted();
+    QCOMPARE(copies(), count);
+    QVERIFY(test.Stored(id).Completed);
+
+    // A save from the editor moves the job away and the column frees its box; the editor goes on.
+    test.home.Prompt.Answers.push_back(TMsgButton::Yes);
+    test.home.Prompt.Editor = [&test](TCustomObject& object) {
+        auto& job = static_cast<TJob&>(object);
+        job.JobDate = kTestDay + 1;
+        test.data.SaveJob(job);
+        BroadcastToForms(WM_JOB_CHANGED, job.ID, CHANGE_SAVED);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        job.PlanJob = QStringLiteral("Зарядка утром");
+        test.data.SaveJob(job);
+        return true;
+    };
+    box->EditJob();
+    QVERIFY(!test.Column().BoxOfJob(id));
+    QCOMPARE(test.Stored(id).JobDate, kTestDay + 1);
+    QCOMPARE(test.Stored(id).PlanJob, QStringLiteral("Зарядка утром"));
 }
 
 QTEST_MAIN(TestJobBox)
