@@ -26,7 +26,7 @@ TLookupEdit::TLookupEdit(bool withButtons, QWidget* parent)
     ButtonClear->setFocusPolicy(Qt::NoFocus);
     ButtonChoose->setVisible(false);
     ButtonClear->setVisible(withButtons);
-    connect(Combo, &QComboBox::activated, this, [this] { Choose(Id()); });
+    connect(Combo, &QComboBox::activated, this, [this](int index) { Choose(Combo->itemData(index).toInt()); });
     connect(ButtonChoose, &QToolButton::clicked, this, [this] { ChooseFromList(); });
     connect(ButtonClear, &QToolButton::clicked, this, &TLookupEdit::ClearValue);
     if (withButtons) {
@@ -47,13 +47,20 @@ void TLookupEdit::SetQuery(TQueryPtr query, const QString& keyField, const QStri
     Combo->addItem(QString(), 0);
     for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
         Combo->addItem(FQuery->AsString(textField), FQuery->AsInteger(keyField));
-    SetId(id);
+    // Read again, the list has every row that still exists: a value it lacks is gone.
+    SetId(Combo->findData(id) < 0 ? 0 : id);
 }
 
-int TLookupEdit::Id() const { return Combo->currentIndex() < 0 ? 0 : Combo->currentData().toInt(); }
+int TLookupEdit::Id() const {
+    const int listed = Combo->currentIndex() < 0 ? 0 : Combo->currentData().toInt();
+    return listed != 0 ? listed : FUnlistedId;
+}
 
 void TLookupEdit::SetId(int id) {
     const int index = Combo->findData(id);
+    // A link to a row the list does not offer (a hidden category, a deleted customer) is kept, with
+    // an empty text, until the user chooses something else.
+    FUnlistedId = index < 0 ? id : 0;
     Combo->setCurrentIndex(index < 0 ? 0 : index);
     FLastId = Id();
 }

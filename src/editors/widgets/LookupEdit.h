@@ -20,11 +20,13 @@ public:
 
     explicit TLookupEdit(bool withButtons, QWidget* parent = nullptr);
 
-    // Shows the query's rows; the query stays here so that other columns of a row can be read.
+    // Shows the query's rows; the query stays here so that other columns of a row can be read. The
+    // value stays when the new rows still list it, else it is cleared.
     void SetQuery(TQueryPtr query, const QString& keyField, const QString& textField);
     TMyQuery* Query() const { return FQuery.get(); }
 
     int Id() const;
+    // An id the list does not offer is kept as the value, shown empty.
     void SetId(int id);
     // An integer column of the row with the current id; 0 when none is chosen.
     int RowValue(const QString& field) const;
@@ -58,5 +60,6 @@ private:
     QString FKeyField;
     TChooser FChooser;
     int FLastId = 0;
+    int FUnlistedId = 0;
     bool FWithButtons;
 };

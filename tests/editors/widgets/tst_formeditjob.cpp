@@ -67,6 +67,7 @@ private Q_SLOTS:
     void invalidDurationKeepsDialogOpen_data();
     void invalidDurationKeepsDialogOpen();
     void refusedSaveKeepsWhatWasTyped();
+    void unlistedLinkSurvivesASave();
 };
 
 void TestFormEditJob::newJobFromDayColumnStoresDefaults() {
@@ -386,6 +387,30 @@ void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(data.SelectValue(QStringLiteral("select PlanJob from Job")).toString(), QStringLiteral("Call the bank"));
+}
+
+void TestFormEditJob::unlistedLinkSurvivesASave() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int archived = AddDictionaryRow(data, QStringLiteral("KindJob"), QStringLiteral("--Встречи"));
+    TJob job = SavedJob(data, 60, 0);
+    job.FIDKindJob = archived;
+    QVERIFY(data.SaveJob(job) > 0);
+    const auto storedKind = [&data, &job] { return data.SelectValue("select FIDKindJob from Job where IDJob=?", {job.ID}); };
+
+    TFormEditJob form(data);
+    form.SetEditObject(&job);
+    form.show();
+    // The archived category is not offered, yet the job keeps it.
+    QCOMPARE(form.DBLookupComboboxEhKindJob->Combo->findData(archived), -1);
+    QTest::keyClicks(form.EditPlanJob, QStringLiteral(" today"));
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+    QCOMPARE(storedKind().toInt(), archived);
+
+    // Choosing the empty entry clears it.
+    Choose(form.DBLookupComboboxEhKindJob, 0);
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+    QVERIFY(storedKind().isNull());
 }
 
 QTEST_MAIN(TestFormEditJob)
