@@ -191,11 +191,17 @@ void TFormEditJob::ConnectChanges() {
                                 DBLookupComboboxEhImportance})
         connect(lookup, &TLookupEdit::IdChosen, this, changed);
 
+    // A time or date being typed passes through values nobody meant (00:00 after the first digit,
+    // the 1st after the first digit of "12"): the rules that change other fields wait until the
+    // field is left, or apply at once to a change made without typing.
     connect(dtpTimePlanStart, &QTimeEdit::timeChanged, this, [this] {
         Changed();
         if (FLoadingData) return;
-        UpdateReminder();
+        if (!dtpTimePlanStart->hasFocus()) UpdateReminder();
         UpdatePeriodicityAction();
+    });
+    connect(dtpTimePlanStart, &QTimeEdit::editingFinished, this, [this] {
+        if (!FLoadingData) UpdateReminder();
     });
     connect(CheckBoxRemind, &QCheckBox::toggled, this, [this](bool on) {
         ComboBoxRemind->setVisible(on);
@@ -205,7 +211,10 @@ void TFormEditJob::ConnectChanges() {
     connect(DateTimePickerTimePlan, &TDurationEdit::Left, this, &TFormEditJob::PlanDurationLeft);
     dtpTimePlanStart->installEventFilter(this);
     connect(chbClose, &QCheckBox::toggled, this, &TFormEditJob::CloseToggled);
-    connect(DBdtpSettingsDate, &QDateEdit::dateChanged, this, &TFormEditJob::SettingDateChanged);
+    connect(DBdtpSettingsDate, &QDateEdit::dateChanged, this, [this] {
+        if (!DBdtpSettingsDate->hasFocus()) SettingDateChanged();
+    });
+    connect(DBdtpSettingsDate, &QDateEdit::editingFinished, this, &TFormEditJob::SettingDateChanged);
     connect(DBLookupComboboxEhTask, &TLookupEdit::IdChosen, this, &TFormEditJob::TaskChosen);
     connect(DBLookupComboboxEhProject, &TLookupEdit::IdChosen, this, &TFormEditJob::ProjectChosen);
     connect(DBLookupComboboxEhPerson, &TLookupEdit::IdChosen, this, &TFormEditJob::PersonChosen);

@@ -14,6 +14,7 @@
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/TimeHelpers.h"
 #include "support/TestHome.h"
 #include "JobEditorTesting.h"
 
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void invalidDurationKeepsDialogOpen();
     void refusedSaveKeepsWhatWasTyped();
     void unlistedLinkSurvivesASave();
+    void typedValuesWaitForTheFieldToBeLeft();
 };
 
 void TestFormEditJob::newJobFromDayColumnStoresDefaults() {
@@ -411,6 +413,40 @@ void TestFormEditJob::unlistedLinkSurvivesASave() {
     Choose(form.DBLookupComboboxEhKindJob, 0);
     QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
     QVERIFY(storedKind().isNull());
+}
+
+void TestFormEditJob::typedValuesWaitForTheFieldToBeLeft() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TJob job = SavedJob(data, 60, 0);
+    job.JobDate = T + 12;
+    job.JobSettingDate = T + 8;
+    job.TimePlanStart = EncodeTime(10, 0);
+    job.RemindFor = 2;
+    QVERIFY(data.SaveJob(job) > 0);
+    TFormEditJob form(data);
+    form.SetEditObject(&job);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // "08": after the first digit the start reads 00:00, which allows no reminder.
+    TypeTime(form.dtpTimePlanStart, QStringLiteral("08"));
+    QVERIFY(form.CheckBoxRemind->isChecked());
+    // "12" into the day of "Поставлена": after the first digit it reads the 1st.
+    form.DBdtpSettingsDate->setFocus();
+    form.DBdtpSettingsDate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(form.DBdtpSettingsDate, QStringLiteral("12"));
+    QCOMPARE(form.DBdtpDateJob->Value(), T + 12);
+    form.EditPlanJob->setFocus();
+    QCOMPARE(form.DBdtpDateJob->Value(), T + 10);
+
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+    TJob stored(data, job.ID);
+    QCOMPARE(stored.Load(), job.ID);
+    QCOMPARE(FormatClock(stored.TimePlanStart), QStringLiteral("08:00"));
+    QCOMPARE(stored.RemindFor, 2);
+    QCOMPARE(stored.JobSettingDate, T + 10);
+    QCOMPARE(stored.JobDate, T + 10);
 }
 
 QTEST_MAIN(TestFormEditJob)
