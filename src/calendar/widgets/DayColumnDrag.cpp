@@ -62,6 +62,9 @@ TDayColumn* TDayColumn::ColumnAt(QPoint globalPos) const {
     const QWidget* host = parentWidget();
     if (!host) return rect().contains(mapFromGlobal(globalPos)) ? const_cast<TDayColumn*>(this) : nullptr;
     const QPoint inHost = host->mapFromGlobal(globalPos);
+    // Columns taller than their view (the week's) reach beyond what is shown: a point over the
+    // header or below the view is in no column.
+    if (!host->visibleRegion().contains(inHost)) return nullptr;
     for (QObject* child : host->children()) {
         auto* column = qobject_cast<TDayColumn*>(child);
         if (column && !column->isHidden() && column->geometry().contains(inHost)) return column;

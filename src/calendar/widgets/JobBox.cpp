@@ -1,10 +1,12 @@
 #include "calendar/widgets/JobBox.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "calendar/JobBoxText.h"
+#include "calendar/TimeStep.h"
 #include "calendar/widgets/DayColumn.h"
 #include "calendar/widgets/JobBoxPainter.h"
 #include "editors/widgets/JobEditorHooks.h"
@@ -184,9 +186,12 @@ void TJobBox::DragTo(QPoint globalPos) {
     const int top = column->DayTopOf(this);
     int moved = top;
     int dy = globalPos.y() - FPressScreenY;
+    // The box stays within the day however fast the pointer goes: past either end it would wrap.
+    const int firstTop = FScale.TimeToPixels(kStepTime);
+    const int lastTop = FScale.TimeToPixels(kLastMinuteOfDay - kStepTime + kOneMinute);
     while (std::abs(dy) > step) {
         const int s = dy > 0 ? step : -step;
-        moved = FScale.SnapPixels(moved + s);
+        moved = FScale.SnapPixels(std::clamp(moved + s, firstTop, lastTop));
         FPressScreenY += s;
         dy -= s;
     }
@@ -245,7 +250,9 @@ void TJobBox::Drop(QPoint globalPos) {
 
 void TJobBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || InSquare(pos) || InCheck(pos)) return;
+    if (event->button() != Qt::LeftButton) return;
+    // The second press of a quick double click on the square or the check is a click of its own.
+    if (InSquare(pos) || InCheck(pos)) return mousePressEvent(event);
     FPressed = false;
     EditJob();
 }

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void jobSavedElsewhereReachesOnlyItsColumn();
     void weekAndThreeDayPaging();
     void dragToAnotherColumnOfTheWeek();
+    void dropOverTheWeekHeaderSavesNothing();
     void dayChangeMovesDayViewToNewToday();
     void minimiseWithoutTrayKeepsWindowReachable();
 
@@ -195,6 +196,9 @@ void TestFormMain::dragToAnotherColumnOfTheWeek() {
     window.resize(1000, 700);
     window.show();
     window.OpenBase(false);
+    // The view is shown, and its columns laid out, once the event loop has run.
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
     TJob job(data);
     job.PlanJob = QStringLiteral("Совещание");
     job.JobDate = EncodeDate(2026, 12, 9);  // Wednesday
@@ -224,6 +228,47 @@ void TestFormMain::dragToAnotherColumnOfTheWeek() {
     QVERIFY(stored.TimePlanStartisPlan);
     QVERIFY(!week->Column(2)->BoxOfJob(job.ID));
     QCOMPARE(week->Column(3)->BoxOfJob(job.ID), box);
+}
+
+void TestFormMain::dropOverTheWeekHeaderSavesNothing() {
+    TTestHome home;
+    home.CreateBase();
+    WriteIni(home, QStringLiteral("MainView"), QStringLiteral("3"));
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.resize(1000, 700);
+    window.show();
+    window.OpenBase(false);
+    // The view is shown, and its columns laid out, once the event loop has run.
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    TJob job(data);
+    job.PlanJob = QStringLiteral("Совещание");
+    job.JobDate = EncodeDate(2026, 12, 9);
+    job.TimePlanStart = EncodeTime(9, 0);
+    job.TimePlanExecution = EncodeTime(1, 0);
+    QVERIFY(job.Save() > 0);
+    BroadcastToForms(WM_JOB_CHANGED, job.ID, CHANGE_CREATED);
+    auto* week = qobject_cast<TFrameMultyDay*>(window.MainFrame());
+    QVERIFY(week);
+    TJobBox* box = week->Column(2)->BoxOfJob(job.ID);
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+
+    const QPoint from = box->mapTo(&window, box->rect().center());
+    const QPoint header = week->HeaderLabel(3)->mapTo(&window, week->HeaderLabel(3)->rect().center());
+    const auto at = [box, &window](QPoint point) { return box->mapFrom(&window, point); };
+    QTest::mousePress(box, Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(box, at((from + header) / 2));
+    QTest::mouseMove(box, at(header));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, at(header));
+
+    TJob stored(data, job.ID);
+    QCOMPARE(stored.Load(), job.ID);
+    QCOMPARE(stored.JobDate, EncodeDate(2026, 12, 9));
+    QCOMPARE(qRound(stored.TimePlanStart * 1440), 9 * 60);
+    QVERIFY(week->Column(2)->BoxOfJob(job.ID));
+    QVERIFY(!week->Column(3)->BoxOfJob(job.ID));
 }
 
 void TestFormMain::dayChangeMovesDayViewToNewToday() {

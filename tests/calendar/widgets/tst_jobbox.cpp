@@ -15,6 +15,7 @@ private Q_SLOTS:
     void stretchBottomChangesLongerTime();
     void squareCyclesStartKind_data();
     void squareCyclesStartKind();
+    void quickClicksOnTheSquareCountTwice();
     void checkCompletesJob_data();
     void checkCompletesJob();
     void editingFromTheBoxLeavesTheBoxAlone();
@@ -42,6 +43,7 @@ void TestJobBox::dragStoresNewStart_data() {
     QTest::newRow("far down") << "1 @9:00 plan=1:00" << 0 << 190 << "12:05";
     QTest::newRow("untimed job gets an approximate start") << "1 plan=1:00" << 0 << 31 << "08:30~";
     QTest::newRow("sideways by less than a step keeps the start") << "1 @9:00 plan=1:00" << 20 << -5 << "09:00";
+    QTest::newRow("fast up past the top of the day") << "1 @0:10 plan=0:30" << 0 << -23 << "00:05";
 }
 
 void TestJobBox::dragStoresNewStart() {
@@ -182,6 +184,17 @@ void TestJobBox::squareCyclesStartKind() {
     }
     if (QTest::currentDataTag() == QLatin1String("a plan of 0:07 is saved as 0:05"))
         QCOMPARE(FormatDuration(test.Stored(id).TimePlanExecution), QStringLiteral("00:05"));
+}
+
+void TestJobBox::quickClicksOnTheSquareCountTwice() {
+    TColumnTestHome test;
+    const int id = test.StoreJob("1 plan=1:00");
+    test.Column().Reload();
+    TJobBox* box = test.Column().BoxOfJob(id);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(int(box->StartState()), int(TJobBox::FirmStart));
+    QCOMPARE(StartText(test.Stored(id)), QStringLiteral("08:00"));
 }
 
 void TestJobBox::checkCompletesJob_data() {
