@@ -26,7 +26,7 @@ TDateTime TDurationEdit::Duration(QString& error) const {
 
 bool TDurationEdit::IsZero() const {
     QString error;
-    return Duration(error) == 0;
+    return Duration(error) == 0 && error.isEmpty();
 }
 
 void TDurationEdit::keyPressEvent(QKeyEvent* event) {

@@ -13,7 +13,8 @@ public:
     void SetDuration(TDateTime duration);
     // The typed duration; 0 with the reason in error when the text is not one.
     TDateTime Duration(QString& error) const;
-    // Zero, or not a valid duration.
+    // A duration of 00:00. A text that is no duration (yet) is not zero: what hangs on a zero plan
+    // (importance, reminder) is not undone by a half-typed value, and saving reports the text.
     bool IsZero() const;
 
 Q_SIGNALS:

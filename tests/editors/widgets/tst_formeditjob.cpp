@@ -70,6 +70,7 @@ private Q_SLOTS:
     void refusedSaveKeepsWhatWasTyped();
     void unlistedLinkSurvivesASave();
     void typedValuesWaitForTheFieldToBeLeft();
+    void halfTypedPlanKeepsImportanceAndReminder();
 };
 
 void TestFormEditJob::newJobFromDayColumnStoresDefaults() {
@@ -447,6 +448,34 @@ void TestFormEditJob::typedValuesWaitForTheFieldToBeLeft() {
     QCOMPARE(stored.RemindFor, 2);
     QCOMPARE(stored.JobSettingDate, T + 10);
     QCOMPARE(stored.JobDate, T + 10);
+}
+
+void TestFormEditJob::halfTypedPlanKeepsImportanceAndReminder() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int high = AddImportance(data, QStringLiteral("Высокий"), 3);
+    TJob job = SavedJob(data, 60, 0);
+    job.FidImportance = high;
+    job.RemindFor = 2;
+    QVERIFY(data.SaveJob(job) > 0);
+    TFormEditJob form(data);
+    form.SetEditObject(&job);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    TypeDuration(form.DateTimePickerTimePlan, QStringLiteral("2"));
+    form.EditPlanJob->setFocus();
+    QCOMPARE(form.DBLookupComboboxEhImportance->Id(), high);
+    QVERIFY(form.CheckBoxRemind->isChecked());
+    TypeDuration(form.DateTimePickerTimePlan, QStringLiteral("0200"));
+    form.EditPlanJob->setFocus();
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+
+    TJob stored(data, job.ID);
+    QCOMPARE(stored.Load(), job.ID);
+    QCOMPARE(FormatDuration(stored.TimePlanExecution), QStringLiteral("02:00"));
+    QCOMPARE(stored.FidImportance, high);
+    QCOMPARE(stored.RemindFor, 2);
 }
 
 QTEST_MAIN(TestFormEditJob)
