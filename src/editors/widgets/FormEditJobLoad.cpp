@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include "app/widgets/ChangeEvent.h"
 #include "editors/widgets/DurationEdit.h"
@@ -147,8 +148,19 @@ bool TFormEditJob::SaveToObject() {
     TJob& job = *Job();
     if (!StoreControls(job)) return false;
     if (FIsNew && job.RepeatRule.DateBegin > 0) job.EditSeries = true;
+    const int id = Data().SaveJob(job);
     // A save the base refused has been reported; the dialog stays open with what was typed.
-    if (Data().SaveJob(job) == 0 && Data().SaveJobFailed()) return false;
+    if (id == 0 && Data().SaveJobFailed()) return false;
+    if (id == 0 && !FIsNew) {
+        // The repetition was removed from the whole series: the series and this job are gone, and
+        // the dialog has nothing left to edit. A further save would bring back a job of no series.
+        SetModified(false);
+        FCloseResult = QDialog::Accepted;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) TryClose();
+        });
+        return true;
+    }
     FIsNew = false;
     FEditSeries = job.EditSeries;
     EnableSeriesFields();

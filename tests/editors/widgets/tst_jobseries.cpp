@@ -44,6 +44,7 @@ private Q_SLOTS:
     void weeklyRuleGeneratesCopies();
     void seriesEditedAsSeries_data();
     void seriesEditedAsSeries();
+    void removingTheRepetitionClosesTheEditor();
 };
 
 void TestJobSeries::weeklyRuleGeneratesCopies() {
@@ -143,6 +144,37 @@ void TestJobSeries::seriesEditedAsSeries() {
         QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Job")).toInt(), 0);
         QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Periodicity")).toInt(), 0);
     }
+}
+
+void TestJobSeries::removingTheRepetitionClosesTheEditor() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    InstallJobEditor(data, home.Prompt.Editor);
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 4);
+    TJob first(data);
+    first.PlanJob = QStringLiteral("Series");
+    first.TimePlanStart = EncodeTime(9, 0);
+    first.TimePlanExecution = kOneHour;
+    first.RepeatRule.DateBegin = T;
+    first.RepeatRule.KindPeriodicity = pkDaily;
+    first.RepeatRule.NumDay = 1;
+    first.EditSeries = true;
+    QVERIFY(data.SaveJob(first) > 0);
+
+    home.Prompt.Answers.push_back(TMsgButton::No);
+    bool closedBySave = false;
+    WhenModal<TFormEditJob>([&](TFormEditJob& form) {
+        WhenModal<TFormPeriodicity>([](TFormPeriodicity& rule) { QTest::mouseClick(rule.ButtonRemove, Qt::LeftButton); });
+        OpenRepeat(form);
+        QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+        QTRY_VERIFY(!form.isVisible());
+        closedBySave = form.result() == QDialog::Accepted;
+    });
+    EditJobDialog(data, first.ID, nullptr, jemFull);
+
+    QVERIFY(closedBySave);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Job")).toInt(), 0);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Periodicity")).toInt(), 0);
 }
 
 QTEST_MAIN(TestJobSeries)
