@@ -15,6 +15,7 @@
 
 #include "app/widgets/ChangeEvent.h"
 #include "app/widgets/WindowPlacement.h"
+#include "calendar/widgets/FrameSingleDay.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "lists/widgets/FrameBaseMain.h"
 #include "model/DmMain.h"
@@ -190,6 +191,9 @@ void TFormMain::SetMainView(int view) {
     }
     ActionOpen->setEnabled(true);
     ActionCreate->setEnabled(true);
+    // The tray's commands are the way back to a hidden window and out of the program.
+    ActionShow->setEnabled(true);
+    ActionExit->setEnabled(true);
     for (QAction* action : FViewGroup->actions()) action->setChecked(false);
     const QList<QAction*> viewActions{ActionViewDay, ActionViewTreeDays, ActionViewWeek, ActionViewListJobs,
                                       ActionViewListTasks};
@@ -224,24 +228,38 @@ void TFormMain::MinimizeToTray() {
         showMinimized();
         return;
     }
+    if (!isMinimized()) FMaximizedBeforeTray = isMaximized();
     hide();
+    // Hidden, the window keeps the state it had before: restoring and the stored placement find it so.
+    setWindowState(FMaximizedBeforeTray ? Qt::WindowMaximized : Qt::WindowNoState);
+    HideOtherWindows();
+}
+
+void TFormMain::HideOtherWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window->isVisible() && window->isWindow()) {
-            window->setProperty("zaroHiddenToTray", true);
-            window->hide();
-            QCoreApplication::processEvents();
-        }
+        if (window == this || !window->isVisible() || !window->isWindow()) continue;
+        window->setProperty("zaroHiddenToTray", true);
+        // Hiding a window that waits for an answer would end its wait as if it were cancelled,
+        // and an editor's unsaved changes would be lost: such a window is minimised instead.
+        if (window->isModal() || window == QApplication::activeModalWidget()) window->showMinimized();
+        else window->hide();
+        QCoreApplication::processEvents();
+    }
+}
+
+void TFormMain::ShowOtherWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->property("zaroHiddenToTray").toBool()) continue;
+        window->setProperty("zaroHiddenToTray", QVariant());
+        if (window->isMinimized()) window->showNormal();
+        else window->show();
     }
 }
 
 void TFormMain::RestoreFromTray() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window->property("zaroHiddenToTray").toBool()) {
-            window->setProperty("zaroHiddenToTray", QVariant());
-            window->show();
-        }
-    }
-    if (isMinimized()) showNormal();
+    ShowOtherWindows();
+    if (FMaximizedBeforeTray) showMaximized();
+    else if (isMinimized()) showNormal();
     show();
     raise();
 }
@@ -272,7 +290,9 @@ void TFormMain::HandleChange(int message, long long wParam, long long lParam) {
         FPanels[0]->setText(TodayText());
         RefreshEventCounts();
         FData.CarryOverUnfinishedJobs();
-        if (FMainView == 1) SetMainView(1);  // the day view moves to the new today
+        // The day view moves to the new today; it stays the same view, since a question or menu
+        // it opened may still be waiting for the user.
+        if (auto* day = qobject_cast<TFrameSingleDay*>(FMainFrame)) day->GoToDate(TClock::Today());
         else if (FMainView == 4 && FMainFrame) FMainFrame->Refresh();
         FData.CalcFirstStartToday();
         FData.CalcDayFactTime();
@@ -298,8 +318,14 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 
 void TFormMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable() &&
-        FTrayIcon->isVisible())
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (!isMinimized()) {
+        FMaximizedBeforeTray = isMaximized();
+        return;
+    }
+    FMaximizedBeforeTray = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMaximized) ||
+                           isMaximized();
+    if (QSystemTrayIcon::isSystemTrayAvailable() && FTrayIcon->isVisible())
         QMetaObject::invokeMethod(this, &TFormMain::MinimizeToTray, Qt::QueuedConnection);
 }
 

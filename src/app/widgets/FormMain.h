@@ -31,6 +31,9 @@ public:
     void RefreshEventCounts();
     void ShowDayTotals(double fact, double unallocated);
     void MinimizeToTray();
+    // Every other window is hidden (a modal one minimised, so its wait goes on), and shown again.
+    void HideOtherWindows();
+    void ShowOtherWindows();
     void RestoreFromTray();
 
     QAction* ActionNewJob;
@@ -79,5 +82,6 @@ private:
     QSystemTrayIcon* FTrayIcon;
     QActionGroup* FViewGroup;
     bool FPlacementRestored = false;
+    bool FMaximizedBeforeTray = false;
     bool FQuitting = false;
 };

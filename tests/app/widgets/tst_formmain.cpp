@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void dropOverTheWeekHeaderSavesNothing();
     void dayChangeMovesDayViewToNewToday();
     void minimiseWithoutTrayKeepsWindowReachable();
+    void hidingForTheTrayKeepsWaitingDialogsAndTheMaximisedState();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -58,10 +61,15 @@ void TestFormMain::withoutBaseOnlyOpenAndCreate() {
     QVERIFY(home.Prompt.Errors.value(0).startsWith(QStringLiteral("Ошибка при открытии файла: data\\qel")));
     for (QAction* action : window.findChildren<QAction*>()) {
         if (action->menu() || action->text().isEmpty()) continue;
-        const bool expected = action == window.ActionOpen || action == window.ActionCreate;
+        // The tray's "Показать" and "Выход" stay too: without them a hidden window is lost.
+        const bool expected = action == window.ActionOpen || action == window.ActionCreate ||
+                              action == window.ActionShow || action == window.ActionExit;
         QVERIFY2(action->isEnabled() == expected, qPrintable(action->text()));
     }
     QVERIFY(window.MainFrame() == nullptr);
+    window.hide();
+    window.ActionShow->trigger();
+    QVERIFY(window.isVisible());
 }
 
 void TestFormMain::viewSetting_data() {
@@ -280,13 +288,16 @@ void TestFormMain::dayChangeMovesDayViewToNewToday() {
     TFormMain window(data, CreateMainView);
     window.show();
     window.OpenBase(false);
-    QCOMPARE(qobject_cast<TFrameSingleDay*>(window.MainFrame())->Date(), EncodeDate(2026, 12, 9));
+    auto* day = qobject_cast<TFrameSingleDay*>(window.MainFrame());
+    QCOMPARE(day->Date(), EncodeDate(2026, 12, 9));
     QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/0"));
     TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(0, 1));
     data.TimerTick();
     QCOMPARE(window.StatusPanel(0)->text(), QStringLiteral("10.12.26 четверг"));
     QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/1"));
-    QCOMPARE(qobject_cast<TFrameSingleDay*>(window.MainFrame())->Date(), EncodeDate(2026, 12, 10));
+    // The same view, so whatever it opened (a question, the unplaced jobs) is still in good hands.
+    QCOMPARE(window.MainFrame(), day);
+    QCOMPARE(day->Date(), EncodeDate(2026, 12, 10));
     // The open untimed job of yesterday moved to today.
     QCOMPARE(data.SelectValue(QStringLiteral("select JobDate from Job")).toDouble(), EncodeDate(2026, 12, 10));
 }
@@ -303,6 +314,30 @@ void TestFormMain::minimiseWithoutTrayKeepsWindowReachable() {
     QVERIFY(window.isVisible());
     window.ActionShow->trigger();
     QVERIFY(!window.isMinimized());
+}
+
+void TestFormMain::hidingForTheTrayKeepsWaitingDialogsAndTheMaximisedState() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    window.showMaximized();
+    window.showMinimized();
+    window.RestoreFromTray();
+    QVERIFY(window.isMaximized());
+
+    // A dialog waiting for an answer is minimised, not hidden: hiding would end its wait.
+    QDialog dialog(&window);
+    bool stillWaiting = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        window.HideOtherWindows();
+        stillWaiting = dialog.isVisible();
+        window.ShowOtherWindows();
+        dialog.accept();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(stillWaiting);
 }
 
 QTEST_MAIN(TestFormMain)
