@@ -10,6 +10,9 @@ TFormSimpleListJob::TFormSimpleListJob(TdmMain& data, QWidget* owner)
 
 void TFormSimpleListJob::showEvent(QShowEvent* event) {
     TFormBase::showEvent(event);
+    // Shown again after a minimise the list keeps its rows and the current one.
+    if (FLoaded) return;
+    FLoaded = true;
     FJobList->LoadJobs();
     FJobList->GetGrid()->setFocus();
 }

@@ -6,7 +6,7 @@ class TFrameListJob;
 class TdmMain;
 
 // A window filled by one job list. Its user sets the caption and the list's filters; the list is
-// loaded when the window is shown.
+// loaded when the window is first shown.
 class TFormSimpleListJob : public TFormBase {
     Q_OBJECT
 public:
@@ -19,4 +19,5 @@ protected:
 
 private:
     TFrameListJob* FJobList;
+    bool FLoaded = false;
 };

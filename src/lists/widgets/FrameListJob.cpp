@@ -82,6 +82,7 @@ QString TFrameListJob::OrderLine() const {
 
 void TFrameListJob::LoadJobs(bool keepCurrent) {
     FStatementFilter = FFilter;
+    FStatementBuilt = true;
     if (qListJob && !keepCurrent) qListJob->Close();
     const bool taskMode = FFilter.TaskId > 0;
     FGrid->SetColumnVisible(QStringLiteral("JobDate"), DateOf(FFilter.DateFrom) != DateOf(FFilter.DateTo) || taskMode);
@@ -92,7 +93,7 @@ void TFrameListJob::LoadJobs(bool keepCurrent) {
 void TFrameListJob::ReloadJobs() {
     // Before its host has set the filters there is no statement: re-running "no filter" would read
     // every job of the base.
-    if (qListJob) RunStatement();
+    if (FStatementBuilt) RunStatement();
 }
 
 void TFrameListJob::RunStatement() {

@@ -58,5 +58,6 @@ private:
     TJobListFilter FFilter;
     // The filters of the statement last built; a new sort order re-runs it with only the order changed.
     TJobListFilter FStatementFilter;
+    bool FStatementBuilt = false;
     TQueryPtr qListJob;
 };

@@ -36,7 +36,8 @@ void TFrameListOtherJob::SetDate(TDateTime date) {
 }
 
 void TFrameListOtherJob::ReloadJobs() {
-    if (!FJobs->Active()) {
+    // After a read that failed there may be no query at all: the day is read anew.
+    if (!FJobs || !FJobs->Active()) {
         SetDate(FDate);
         return;
     }

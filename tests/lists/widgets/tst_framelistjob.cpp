@@ -3,9 +3,11 @@
 #include <QtTest>
 
 #include "editors/widgets/JobEditorHooks.h"
+#include "lists/widgets/FormSimpleListJob.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
 #include "storage/ChangeMessages.h"
+#include "storage/DatabaseError.h"
 #include "storage/Clock.h"
 #include "support/TestHome.h"
 
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void deleting();
     void reloadKeepsTheCurrentJob();
     void taskFromJob();
+    void aFailedReadIsReadAgain();
+    void windowShownAgainKeepsItsRow();
 
 private:
     TFrameListJob& List(TDateTime from = kDay, TDateTime to = kDay + 2) {
@@ -259,6 +263,30 @@ void TestFrameListJob::taskFromJob() {
     list.LocateId(3);
     list.ActionTaskFromJobExecute();
     QCOMPARE(edited, (QList<int>{0, 0, 3}));
+}
+
+void TestFrameListJob::aFailedReadIsReadAgain() {
+    TFrameListJob& list = List();
+    list.LoadJobs();
+    FHome->Data().CloseConnection();
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, list.ReloadJobs());
+    FHome->Reopen();
+    FHome->Data().DeleteJobById(1);
+    list.ReloadJobs();
+    QCOMPARE(Names(), (QStringList{"Бета звонок", "Гамма", "Дельта"}));
+}
+
+void TestFrameListJob::windowShownAgainKeepsItsRow() {
+    TFormSimpleListJob window(FHome->Data());
+    window.JobList()->SetPeriod(kDay);
+    window.JobList()->SetPeriodEnd(kDay + 2);
+    QCOMPARE(window.JobList()->RowCount(), 0);
+    window.show();
+    QCOMPARE(window.JobList()->RowCount(), 4);
+    window.JobList()->LocateId(3);
+    window.hide();
+    window.show();
+    QCOMPARE(window.JobList()->GetCurrentId(), 3);
 }
 
 QTEST_MAIN(TestFrameListJob)

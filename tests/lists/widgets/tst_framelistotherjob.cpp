@@ -8,6 +8,7 @@
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/ListWindows.h"
 #include "storage/ChangeMessages.h"
+#include "storage/DatabaseError.h"
 #include "storage/Clock.h"
 #include "support/TestHome.h"
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void deleting_data();
     void deleting();
     void postponingToTomorrowDropsTheRow();
+    void aFailedReadIsReadAgain();
 
 private:
     void AddJob(const QString& name, TDateTime date, double plan, double fact, bool notShown = false) {
@@ -119,6 +121,15 @@ void TestFrameListOtherJob::postponingToTomorrowDropsTheRow() {
     const int id = frame.GetCurrentId();
     frame.ActionPostPoneToTomorrowExecute();
     QCOMPARE(FHome->Data().SelectValue("select JobDate from Job where IDJob=?", {id}).toDouble(), kDay + 1);
+    QCOMPARE(frame.RowCount(), 1);
+}
+
+void TestFrameListOtherJob::aFailedReadIsReadAgain() {
+    TFrameListOtherJob frame(FHome->Data());
+    FHome->Data().CloseConnection();
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, frame.SetDate(kDay + 1));
+    FHome->Reopen();
+    frame.HandleMessage(WM_JOB_CHANGED, 0, 0);
     QCOMPARE(frame.RowCount(), 1);
 }
 
