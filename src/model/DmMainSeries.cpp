@@ -97,11 +97,15 @@ void TdmMain::ExtendSeriesHorizon(TDateTime date) {
 
 void TdmMain::GenerateRepeatingJobs(TDateTime date) {
     const TDateTime day = DateOf(date);
-    auto rules = OpenSQL(QStringLiteral("select idPeriodicity, max(Job.JobDate) as MaxDate from Periodicity "
-                                        "left join Job on Periodicity.idPeriodicity=Job.FidPeriodicity "
-                                        "where (DateEnd is null) or (DateEnd=0) or (DateEnd>=?) "
-                                        "group by idPeriodicity having max(Job.JobDate)<?"),
-                         {day, day});
+    const TDateTime horizon = GetDateSequence();
+    // Every series that may still have dates after the horizon, with its latest following copy up
+    // to the horizon: a copy moved on its own (modified) says nothing of where the series stands,
+    // and a series ending before the new day still has its dates up to its end.
+    auto rules = OpenSQL(QStringLiteral("select idPeriodicity, (select max(JobDate) from Job where "
+                                        "Job.FidPeriodicity=Periodicity.idPeriodicity and Modified is null and "
+                                        "JobDate<=?) as Anchor from Periodicity "
+                                        "where (DateEnd is null) or (DateEnd=0) or (DateEnd>?)"),
+                         {horizon, horizon});
     if (rules->IsEmpty()) return;
     TProgressWindow progress(Prompt(), QStringLiteral("Создание повторяющихся дел"), rules->RecordCount());
     TJob templateJob(*this);
@@ -116,7 +120,13 @@ void TdmMain::GenerateRepeatingJobs(TDateTime date) {
             templateJob.SetID(following->AsInteger(QStringLiteral("IDJob")));
             LoadJob(templateJob);
             Prompt().ProgressLabel(templateJob.PlanJob);
-            const TDateTime latest = rules->AsFloat(QStringLiteral("MaxDate"));
+            // The series' last date up to the horizon, reached from a copy that stands on one of its
+            // dates: later dates follow in step, and none up to the horizon is made again.
+            const QVariant anchor = rules->Value(1);
+            TDateTime latest = anchor.isNull() ? templateJob.JobDate : anchor.toDouble();
+            for (TDateTime next = NextRepeatDate(templateJob.RepeatRule, latest); next != 0 && next <= horizon;
+                 next = NextRepeatDate(templateJob.RepeatRule, next))
+                latest = next;
             const TDateTime next = NextRepeatDate(templateJob.RepeatRule, latest);
             if (next != 0 && next <= day) GenerateSeriesCopies(templateJob, true, day, latest);
         }

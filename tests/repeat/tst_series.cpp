@@ -15,6 +15,8 @@ private Q_SLOTS:
     void horizon_data();
     void horizon();
     void failedGenerationKeepsHorizon();
+    void horizonCatchesUp_data();
+    void horizonCatchesUp();
     void generatingAgainMakesNoDuplicates();
     void extendSeries_data();
     void extendSeries();
@@ -102,6 +104,31 @@ void TestSeries::horizon() {
                               {running})
                  .toInt(),
              active.size());
+}
+
+void TestSeries::horizonCatchesUp_data() {
+    QTest::addColumn<QVariant>("end");
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QList<int>>("offsets");
+    QTest::newRow("a series ending before the new day gets its dates up to its end")
+        << QVariant(5) << "0,1,2,3" << 1 << Range(0, 5);
+    QTest::newRow("a copy moved ahead on its own leaves no gap")
+        << QVariant() << "1,2,3,10m" << 1 << Range(1, 12);
+    QTest::newRow("every other day stays in step")
+        << QVariant() << "0,2" << 2 << QList<int>{0, 2, 4, 6, 8, 10, 12};
+}
+
+void TestSeries::horizonCatchesUp() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 3);
+    QFETCH(QVariant, end);
+    QFETCH(QString, jobs);
+    QFETCH(int, interval);
+    const int series = StoreSeries(data, QStringLiteral("Зарядка"), 0, end, jobs, interval);
+    data.ExtendSeriesHorizon(T + 12);
+    QTEST(Offsets(data, series), "offsets");
 }
 
 void TestSeries::failedGenerationKeepsHorizon() {
