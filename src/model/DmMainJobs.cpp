@@ -142,7 +142,9 @@ int TdmMain::SaveJob(TJob& job) {
             GenerateSeriesCopies(job, false, GetDateSequence(), job.JobDate);
             seriesChanged = true;
         } else if (!hasRule && oldSeries > 0) {
-            if (job.EditSeries) {
+            // Only a repetition the user removed ends the series. A rule dropped because this copy
+            // holds work (spent time, results, completion) takes just this copy out of it.
+            if (job.EditSeries && rule.DateBegin <= 0) {
                 job.FidPeriodicity = oldSeries;
                 DeleteSeries(job);
                 transaction.Commit();

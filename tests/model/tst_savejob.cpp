@@ -5,6 +5,7 @@
 #include "model/Task.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/TimeHelpers.h"
 #include "support/TestHome.h"
 
 // Saving and deleting jobs: the series decisions of a save, the change test, reminders and rollback.
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void movedReminderStaysOne();
     void deleteJobTakesReminderInSameTransaction();
     void failedCopyRollsBackWholeSave();
+    void seriesEditOfACopyWithWorkKeepsTheSeries();
     void refusedWriteSaysWhyInRussian_data();
     void refusedWriteSaysWhyInRussian();
     void taskFollowsItsJobs();
@@ -341,6 +343,32 @@ void TestSaveJob::failedCopyRollsBackWholeSave() {
     QVERIFY(Changes(data) >= changes);
     QVERIFY(data.SaveJob(job) > 0);
     QCOMPARE(Offsets(data, job.FidPeriodicity), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+void TestSaveJob::seriesEditOfACopyWithWorkKeepsTheSeries() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TClock::SetNow(T + EncodeTime(10, 0));
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 3);
+    TJob series = DailyJob(data, QStringLiteral("Зарядка"), T, T);
+    series.EditSeries = true;
+    QVERIFY(data.SaveJob(series) > 0);
+    const int count = Count(data, QStringLiteral("1=1"));
+    // Time booked on today's copy straight from the day column.
+    const int today = data.SelectValue(QStringLiteral("select IDJob from Job where JobDate=?"), {T}).toInt();
+    data.ExecSQL(QStringLiteral("update Job set TimeFactExecution=? where IDJob=?"), {EncodeTime(0, 20), today});
+
+    TJob copy(data, today);
+    QCOMPARE(copy.Load(), today);
+    copy.EditSeries = true;
+    copy.PlanJob = kNewTitle;
+    data.SaveJob(copy);
+    QCOMPARE(Count(data, QStringLiteral("1=1")), count);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Periodicity")).toInt(), 1);
+    TJob stored(data, today);
+    QCOMPARE(stored.Load(), today);
+    QCOMPARE(stored.PlanJob, kNewTitle);
+    QCOMPARE(FormatDuration(stored.TimeFactExecution), QStringLiteral("00:20"));
 }
 
 void TestSaveJob::refusedWriteSaysWhyInRussian_data() {
