@@ -95,6 +95,10 @@ int TdmMain::SaveJob(TJob& job) {
     TJobWriter* const copyWriter = FCopyWriter;
     const TJob before = job;
     FSaveJobFailed = false;
+    // Once committed the job is stored, whatever fails afterwards (reloading reminders, a window
+    // that re-reads its list on the news).
+    bool committed = false;
+    bool seriesDeleted = false;
     try {
         // A new copy has no stored row to read.
         TQueryPtr row = copyWriter && job.ID == 0 ? nullptr : OpenJobs(QString::number(job.ID));
@@ -148,6 +152,7 @@ int TdmMain::SaveJob(TJob& job) {
                 job.FidPeriodicity = oldSeries;
                 DeleteSeries(job);
                 transaction.Commit();
+                committed = seriesDeleted = true;
                 LoadDueReminders();
                 BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_SAVED);
                 return 0;
@@ -193,6 +198,7 @@ int TdmMain::SaveJob(TJob& job) {
         }
 
         transaction.Commit();
+        committed = true;
         if (copyWriter) {
             copyWriter->RemindersChanged = copyWriter->RemindersChanged || reminder != 0;
             return job.ID;
@@ -203,6 +209,10 @@ int TdmMain::SaveJob(TJob& job) {
         if (seriesChanged) BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_SAVED);
         return job.ID;
     } catch (const EDatabaseError& error) {
+        if (committed && !copyWriter) {
+            Prompt().Error(error.Message());
+            return seriesDeleted ? 0 : job.ID;
+        }
         job.Assign(before);
         job.SetID(before.ID);
         FSaveJobFailed = true;
@@ -214,6 +224,7 @@ int TdmMain::SaveJob(TJob& job) {
 
 int TdmMain::DeleteJob(TJob& job) {
     if (job.ID == 0) return 0;
+    int deleted = 0;
     try {
         TQueryPtr row = OpenJobs(QString::number(job.ID));
         if (row->IsEmpty()) return 0;
@@ -224,6 +235,7 @@ int TdmMain::DeleteJob(TJob& job) {
         ExecSQL(QStringLiteral("delete from Job where IDJob=?"), {id});
         const bool taskChanged = job.FIDTask > 0 && CheckTaskCompletionById(job.FIDTask) > 0;
         transaction.Commit();
+        deleted = id;
         if (reminder != 0) {
             LoadDueReminders();
             BroadcastToForms(WM_REMINDER_CHANGED, -reminder, 0);
@@ -232,7 +244,8 @@ int TdmMain::DeleteJob(TJob& job) {
         return id;
     } catch (const EDatabaseError& error) {
         Prompt().Error(error.Message());
-        return 0;
+        // A deletion already committed stays reported as done.
+        return deleted;
     }
 }
 

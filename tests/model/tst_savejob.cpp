@@ -4,6 +4,7 @@
 #include "model/Job.h"
 #include "model/Task.h"
 #include "storage/ChangeMessages.h"
+#include "storage/DatabaseError.h"
 #include "storage/Clock.h"
 #include "storage/TimeHelpers.h"
 #include "support/TestHome.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void deleteJobTakesReminderInSameTransaction();
     void failedCopyRollsBackWholeSave();
     void seriesEditOfACopyWithWorkKeepsTheSeries();
+    void failureAfterTheCommitStillCountsAsSaved();
     void refusedWriteSaysWhyInRussian_data();
     void refusedWriteSaysWhyInRussian();
     void taskFollowsItsJobs();
@@ -369,6 +371,30 @@ void TestSaveJob::seriesEditOfACopyWithWorkKeepsTheSeries() {
     QCOMPARE(stored.Load(), today);
     QCOMPARE(stored.PlanJob, kNewTitle);
     QCOMPARE(FormatDuration(stored.TimeFactExecution), QStringLiteral("00:20"));
+}
+
+void TestSaveJob::failureAfterTheCommitStillCountsAsSaved() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TTask task(data);
+    task.NameTask = QStringLiteral("Отчёт");
+    QVERIFY(task.Save() > 0);
+    // A window that fails to re-read its list on the news of the task.
+    SetBroadcastHook([](int message, long long, long long) {
+        if (message == WM_TASK_CHANGED) throw EDatabaseError(QStringLiteral("список не перечитан"));
+    });
+    TJob job(data);
+    job.PlanJob = QStringLiteral("Часть отчёта");
+    job.FIDTask = task.ID;
+    job.Completed = true;
+    const int id = data.SaveJob(job);
+    QVERIFY(id > 0);
+    QCOMPARE(job.ID, id);
+    QVERIFY(!data.SaveJobFailed());
+    QCOMPARE(home.Prompt.Errors, QStringList{QStringLiteral("список не перечитан")});
+    QCOMPARE(data.DeleteJob(job), id);
+    SetBroadcastHook({});
+    QCOMPARE(Count(data, QStringLiteral("1=1")), 0);
 }
 
 void TestSaveJob::refusedWriteSaysWhyInRussian_data() {
