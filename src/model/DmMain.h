@@ -171,6 +171,8 @@ protected:
     QString DescribeOpenError(const QString& error) const override;
 
 private:
+    // After a rollback the due list may name reminders of copies that were never stored.
+    void ReloadRemindersAfterRollback();
     QString GetConfigText(const QString& key, const QString& missing);
     void SetConfigText(const QString& key, const QString& value);
 

@@ -217,6 +217,7 @@ int TdmMain::SaveJob(TJob& job) {
         job.SetID(before.ID);
         FSaveJobFailed = true;
         if (copyWriter) throw;
+        ReloadRemindersAfterRollback();
         Prompt().Error(error.Message());
         return 0;
     }
@@ -243,6 +244,7 @@ int TdmMain::DeleteJob(TJob& job) {
         if (taskChanged) BroadcastToForms(WM_TASK_CHANGED, job.FIDTask, CHANGE_SAVED);
         return id;
     } catch (const EDatabaseError& error) {
+        if (deleted == 0) ReloadRemindersAfterRollback();
         Prompt().Error(error.Message());
         // A deletion already committed stays reported as done.
         return deleted;

@@ -82,6 +82,14 @@ int TdmMain::SaveReminder(TReminderObject& reminder) {
     }
 }
 
+void TdmMain::ReloadRemindersAfterRollback() {
+    try {
+        LoadDueReminders();
+    } catch (const EDatabaseError&) {
+        // The base is failing: the list stays as it was until the next successful read.
+    }
+}
+
 void TdmMain::LoadDueReminders() {
     FReminders.clear();
     // Everything due up to the start of tomorrow; the pop-up shows each once its time has come.

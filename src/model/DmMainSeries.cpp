@@ -92,6 +92,7 @@ void TdmMain::ExtendSeriesHorizon(TDateTime date) {
         transaction.Commit();
     } catch (const EDatabaseError&) {
         // Nothing was generated and the horizon stays, so the next look at a later day tries again.
+        ReloadRemindersAfterRollback();
     }
 }
 

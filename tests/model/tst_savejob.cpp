@@ -338,6 +338,8 @@ void TestSaveJob::failedCopyRollsBackWholeSave() {
     QCOMPARE(Count(data, QStringLiteral("1=1")), 0);
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Periodicity")).toInt(), 0);
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 0);
+    // Nor does the list of due reminders keep one of the copies that were rolled back.
+    QVERIFY(data.Reminders().isEmpty());
     // The record is as it was, so saving again after the cause is gone works.
     QCOMPARE(job.ID, 0);
     QCOMPARE(job.FidPeriodicity, 0);

@@ -137,11 +137,18 @@ void TestSeries::failedGenerationKeepsHorizon() {
     data.SetConfigNumber(QStringLiteral("datesequence"), T);
     const int series = StoreSeries(data, QStringLiteral("Зарядка"), 0, {}, QStringLiteral("0"));
     const int other = StoreSeries(data, QStringLiteral("Полив"), 0, {}, QStringLiteral("0"), 2);
-    data.ExecSQL(QStringLiteral("create trigger NoCopy before insert on Job when new.JobDate=%1 and new.PlanJob='Зарядка' "
+    // The first series' copies carry a reminder 12 hours ahead: tomorrow's falls due today. They
+    // are made before the second series fails.
+    data.ExecSQL(QStringLiteral("update Job set TimePlanStart=?, RemindFor=7 where FidPeriodicity=?"),
+                 {EncodeTime(9, 0), series});
+    data.ExecSQL(QStringLiteral("create trigger NoCopy before insert on Job when new.JobDate=%1 and new.PlanJob='Полив' "
                                 "begin select raise(abort, 'нет'); end")
-                     .arg(T + 5));
+                     .arg(T + 6));
+    data.LoadDueReminders();
     data.ExtendSeriesHorizon(T + 7);
     QCOMPARE(data.GetDateSequence(), T);
+    // Nothing of the rolled-back copies stays behind in the due list.
+    QVERIFY(data.Reminders().isEmpty());
     QCOMPARE(Offsets(data, series), QList<int>{0});
     QCOMPARE(Offsets(data, other), QList<int>{0});
     QVERIFY(home.Prompt.Errors.isEmpty());
