@@ -195,88 +195,88 @@ void TestFormMain::weekAndThreeDayPaging() {
     QCOMPARE(qobject_cast<TFrameMultyDay*>(window.MainFrame())->FirstDate(), EncodeDate(2026, 12, 6));
 }
 
-void TestFormMain::dragToAnotherColumnOfTheWeek() {
+namespace {
+
+// The week view of the main window on a fresh base, with one job on Wednesday 9:00 (firm start).
+struct TWeekWithJob {
     TTestHome home;
-    home.CreateBase();
-    WriteIni(home, QStringLiteral("MainView"), QStringLiteral("3"));
-    TdmMain& data = home.Data(false);
-    TFormMain window(data, CreateMainView);
-    window.resize(1000, 700);
-    window.show();
-    window.OpenBase(false);
-    // The view is shown, and its columns laid out, once the event loop has run.
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    TJob job(data);
-    job.PlanJob = QStringLiteral("Совещание");
-    job.JobDate = EncodeDate(2026, 12, 9);  // Wednesday
-    job.TimePlanStart = EncodeTime(9, 0);
-    job.TimePlanStartisPlan = true;
-    job.TimePlanExecution = EncodeTime(1, 0);
-    QVERIFY(job.Save() > 0);
-    BroadcastToForms(WM_JOB_CHANGED, job.ID, CHANGE_CREATED);
-    auto* week = qobject_cast<TFrameMultyDay*>(window.MainFrame());
-    QVERIFY(week);
-    TJobBox* box = week->Column(2)->BoxOfJob(job.ID);
-    QVERIFY(box);
+    TdmMain& data;
+    TFormMain window;
+    TJob job;
+    TFrameMultyDay* week = nullptr;
+    TJobBox* box = nullptr;
 
+    TWeekWithJob() : data(OpenData(home)), window(data, CreateMainView), job(data) {
+        window.resize(1000, 700);
+        window.show();
+        window.OpenBase(false);
+        // The view is shown, and its columns laid out, once the event loop has run.
+        if (!QTest::qWaitForWindowExposed(&window)) return;
+        QCoreApplication::processEvents();
+        job.PlanJob = QStringLiteral("Совещание");
+        job.JobDate = EncodeDate(2026, 12, 9);
+        job.TimePlanStart = EncodeTime(9, 0);
+        job.TimePlanStartisPlan = true;
+        job.TimePlanExecution = EncodeTime(1, 0);
+        if (job.Save() <= 0) return;
+        BroadcastToForms(WM_JOB_CHANGED, job.ID, CHANGE_CREATED);
+        week = qobject_cast<TFrameMultyDay*>(window.MainFrame());
+        if (week) box = week->Column(2)->BoxOfJob(job.ID);
+    }
+    static TdmMain& OpenData(TTestHome& home) {
+        home.CreateBase();
+        QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Defaults/MainView"), QStringLiteral("3"));
+        return home.Data(false);
+    }
+    // A press on the box, two moves and a release, at points given in the window.
+    void Drag(QPoint from, QPoint to) {
+        const auto at = [this](QPoint point) { return box->mapFrom(&window, point); };
+        QTest::mousePress(box, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(box, at((from + to) / 2));
+        QTest::mouseMove(box, at(to));
+        QTest::mouseRelease(box, Qt::LeftButton, {}, at(to));
+    }
+    TJob Stored() {
+        TJob stored(data, job.ID);
+        stored.Load();
+        return stored;
+    }
+};
+
+}  // namespace
+
+void TestFormMain::dragToAnotherColumnOfTheWeek() {
+    TWeekWithJob test;
+    QVERIFY(test.box);
+    TFrameMultyDay* week = test.week;
     // One column to the right and one hour down, through the window the way the mouse goes.
-    const QPoint from = box->mapTo(&window, box->rect().center());
+    const QPoint from = test.box->mapTo(&test.window, test.box->rect().center());
     const QPoint step(week->Column(3)->x() - week->Column(2)->x(), qRound(week->PixelsPerDay() / 24.0));
-    const auto at = [box, &window](QPoint point) { return box->mapFrom(&window, point); };
-    QTest::mousePress(box, Qt::LeftButton, {}, at(from));
-    QTest::mouseMove(box, at(from + step / 2));
-    QTest::mouseMove(box, at(from + step));
-    QTest::mouseRelease(box, Qt::LeftButton, {}, at(from + step));
+    test.Drag(from, from + step);
 
-    TJob stored(data, job.ID);
-    QCOMPARE(stored.Load(), job.ID);
+    const TJob stored = test.Stored();
     QCOMPARE(stored.JobDate, EncodeDate(2026, 12, 10));
     QCOMPARE(qRound(stored.TimePlanStart * 1440), 10 * 60);
     QVERIFY(stored.TimePlanStartisPlan);
-    QVERIFY(!week->Column(2)->BoxOfJob(job.ID));
-    QCOMPARE(week->Column(3)->BoxOfJob(job.ID), box);
+    QVERIFY(!week->Column(2)->BoxOfJob(test.job.ID));
+    QCOMPARE(week->Column(3)->BoxOfJob(test.job.ID), test.box);
 }
 
 void TestFormMain::dropOverTheWeekHeaderSavesNothing() {
-    TTestHome home;
-    home.CreateBase();
-    WriteIni(home, QStringLiteral("MainView"), QStringLiteral("3"));
-    TdmMain& data = home.Data(false);
-    TFormMain window(data, CreateMainView);
-    window.resize(1000, 700);
-    window.show();
-    window.OpenBase(false);
-    // The view is shown, and its columns laid out, once the event loop has run.
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    TJob job(data);
-    job.PlanJob = QStringLiteral("Совещание");
-    job.JobDate = EncodeDate(2026, 12, 9);
-    job.TimePlanStart = EncodeTime(9, 0);
-    job.TimePlanExecution = EncodeTime(1, 0);
-    QVERIFY(job.Save() > 0);
-    BroadcastToForms(WM_JOB_CHANGED, job.ID, CHANGE_CREATED);
-    auto* week = qobject_cast<TFrameMultyDay*>(window.MainFrame());
-    QVERIFY(week);
-    TJobBox* box = week->Column(2)->BoxOfJob(job.ID);
-    QVERIFY(box);
-    QVERIFY(box->isVisible());
+    TWeekWithJob test;
+    QVERIFY(test.box);
+    QVERIFY(test.box->isVisible());
+    TFrameMultyDay* week = test.week;
+    const QPoint from = test.box->mapTo(&test.window, test.box->rect().center());
+    const QPoint header = week->HeaderLabel(3)->mapTo(&test.window, week->HeaderLabel(3)->rect().center());
+    test.Drag(from, header);
 
-    const QPoint from = box->mapTo(&window, box->rect().center());
-    const QPoint header = week->HeaderLabel(3)->mapTo(&window, week->HeaderLabel(3)->rect().center());
-    const auto at = [box, &window](QPoint point) { return box->mapFrom(&window, point); };
-    QTest::mousePress(box, Qt::LeftButton, {}, at(from));
-    QTest::mouseMove(box, at((from + header) / 2));
-    QTest::mouseMove(box, at(header));
-    QTest::mouseRelease(box, Qt::LeftButton, {}, at(header));
-
-    TJob stored(data, job.ID);
-    QCOMPARE(stored.Load(), job.ID);
+    const TJob stored = test.Stored();
     QCOMPARE(stored.JobDate, EncodeDate(2026, 12, 9));
     QCOMPARE(qRound(stored.TimePlanStart * 1440), 9 * 60);
-    QVERIFY(week->Column(2)->BoxOfJob(job.ID));
-    QVERIFY(!week->Column(3)->BoxOfJob(job.ID));
+    QVERIFY(week->Column(2)->BoxOfJob(test.job.ID));
+    QVERIFY(!week->Column(3)->BoxOfJob(test.job.ID));
 }
 
 void TestFormMain::dayChangeMovesDayViewToNewToday() {

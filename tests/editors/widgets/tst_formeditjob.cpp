@@ -34,6 +34,13 @@ void TypeTime(QTimeEdit* edit, const QString& digits) {
     QTest::keyClicks(edit, digits);
 }
 
+// The editor on the job, shown and active.
+bool ShowEditor(TFormEditJob& form, TJob& job) {
+    form.SetEditObject(&job);
+    form.show();
+    return QTest::qWaitForWindowActive(&form);
+}
+
 TJob SavedJob(TdmMain& data, int planMinutes, int factMinutes) {
     TJob job(data);
     job.PlanJob = QStringLiteral("Base job");
@@ -426,9 +433,7 @@ void TestFormEditJob::typedValuesWaitForTheFieldToBeLeft() {
     job.RemindFor = 2;
     QVERIFY(data.SaveJob(job) > 0);
     TFormEditJob form(data);
-    form.SetEditObject(&job);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShowEditor(form, job));
 
     // "08": after the first digit the start reads 00:00, which allows no reminder.
     TypeTime(form.dtpTimePlanStart, QStringLiteral("08"));
@@ -459,9 +464,7 @@ void TestFormEditJob::halfTypedPlanKeepsImportanceAndReminder() {
     job.RemindFor = 2;
     QVERIFY(data.SaveJob(job) > 0);
     TFormEditJob form(data);
-    form.SetEditObject(&job);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(ShowEditor(form, job));
 
     TypeDuration(form.DateTimePickerTimePlan, QStringLiteral("2"));
     form.EditPlanJob->setFocus();

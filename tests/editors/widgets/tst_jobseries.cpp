@@ -29,6 +29,21 @@ QList<int> SeriesOffsets(TdmMain& data, const QString& where = QStringLiteral("1
     return offsets;
 }
 
+// A daily series from T at 9:00 for an hour, with copies up to T + 4.
+TJob StoreDailySeries(TdmMain& data) {
+    data.SetConfigNumber(QStringLiteral("datesequence"), T + 4);
+    TJob first(data);
+    first.PlanJob = QStringLiteral("Series");
+    first.TimePlanStart = EncodeTime(9, 0);
+    first.TimePlanExecution = kOneHour;
+    first.RepeatRule.DateBegin = T;
+    first.RepeatRule.KindPeriodicity = pkDaily;
+    first.RepeatRule.NumDay = 1;
+    first.EditSeries = true;
+    data.SaveJob(first);
+    return first;
+}
+
 void OpenRepeat(TFormEditJob& form) {
     form.PageControl->setCurrentWidget(form.TabSheetAdd);
     QTest::mouseClick(form.BitBtnRepeat, Qt::LeftButton);
@@ -99,16 +114,8 @@ void TestJobSeries::seriesEditedAsSeries() {
     TTestHome home;
     TdmMain& data = home.Data();
     InstallJobEditor(data, home.Prompt.Editor);
-    data.SetConfigNumber(QStringLiteral("datesequence"), T + 4);
-    TJob first(data);
-    first.PlanJob = QStringLiteral("Series");
-    first.TimePlanStart = EncodeTime(9, 0);
-    first.TimePlanExecution = kOneHour;
-    first.RepeatRule.DateBegin = T;
-    first.RepeatRule.KindPeriodicity = pkDaily;
-    first.RepeatRule.NumDay = 1;
-    first.EditSeries = true;
-    QVERIFY(data.SaveJob(first) > 0);
+    const TJob first = StoreDailySeries(data);
+    QVERIFY(first.ID > 0);
     data.ExecSQL(QStringLiteral("update Job set Modified=1, PlanJob='Own' where JobDate=?"), {T + 2});
 
     home.Prompt.Answers.push_back(TMsgButton::No);
@@ -150,16 +157,8 @@ void TestJobSeries::removingTheRepetitionClosesTheEditor() {
     TTestHome home;
     TdmMain& data = home.Data();
     InstallJobEditor(data, home.Prompt.Editor);
-    data.SetConfigNumber(QStringLiteral("datesequence"), T + 4);
-    TJob first(data);
-    first.PlanJob = QStringLiteral("Series");
-    first.TimePlanStart = EncodeTime(9, 0);
-    first.TimePlanExecution = kOneHour;
-    first.RepeatRule.DateBegin = T;
-    first.RepeatRule.KindPeriodicity = pkDaily;
-    first.RepeatRule.NumDay = 1;
-    first.EditSeries = true;
-    QVERIFY(data.SaveJob(first) > 0);
+    const TJob first = StoreDailySeries(data);
+    QVERIFY(first.ID > 0);
 
     home.Prompt.Answers.push_back(TMsgButton::No);
     bool closedBySave = false;
