@@ -361,8 +361,7 @@ void TestFormEditJob::invalidDurationKeepsDialogOpen() {
     TJob job(data);
     job.EditMode = jemFull;
     TFormEditJob form(data);
-    form.SetEditObject(&job);
-    form.show();
+    QVERIFY(ShowEditor(form, job));
     QTest::keyClicks(form.EditPlanJob, QStringLiteral("Job"));
     TypeDuration(spentField ? form.DateTimePickerTimeFact : form.DateTimePickerTimePlan, typed);
     home.Prompt.Answers.push_back(TMsgButton::Cancel);
@@ -379,8 +378,7 @@ void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
     TJob job(data);
     job.EditMode = jemNew;
     TFormEditJob form(data);
-    form.SetEditObject(&job);
-    form.show();
+    QVERIFY(ShowEditor(form, job));
     QTest::keyClicks(form.EditPlanJob, QStringLiteral("Call the bank"));
     data.ExecSQL(QStringLiteral("pragma query_only=1"));
     home.Prompt.Answers.push_back(TMsgButton::Cancel);
