@@ -44,6 +44,8 @@ TGrid::TGrid(QWidget* parent) : QWidget(parent), FModel(new TGridModel(FRows, th
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(false);
     header->setDefaultAlignment(Qt::AlignCenter);
+    // Check-box columns are narrower than the style's least width; held to it they would not fit.
+    header->setMinimumSectionSize(8);
     connect(header, &QHeaderView::sectionClicked, this, &TGrid::TitleClicked);
     connect(FView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) Q_EMIT RowChosen();
@@ -103,6 +105,8 @@ void TGrid::SetColumnVisible(const QString& field, bool visible) {
 
 void TGrid::SetFitWidth(int minimumWidth) {
     FFitWidth = minimumWidth;
+    // The widths are shared out here; a stretching last column would take a share twice.
+    FView->header()->setStretchLastSection(minimumWidth <= 0);
     FitColumns();
 }
 

@@ -144,7 +144,10 @@ void TestGrid::fitsColumnsToItsWidth_data() {
 
 void TestGrid::fitsColumnsToItsWidth() {
     TGrid grid;
-    grid.SetColumns({{.Field = "A", .Width = 50}, {.Field = "B", .Width = 100}, {.Field = "C", .Width = 50, .Visible = false}});
+    grid.SetColumns({{.Field = "A", .Width = 50},
+                     {.Field = "B", .Width = 100},
+                     {.Field = "C", .Width = 50, .Visible = false},
+                     {.Field = "Check", .Width = 10, .CheckBox = true}});
     grid.SetFitWidth(300);
     QFETCH(int, gridWidth);
     grid.resize(gridWidth, 200);
@@ -155,8 +158,10 @@ void TestGrid::fitsColumnsToItsWidth() {
     const QHeaderView* header = grid.View()->header();
     const int a = header->sectionSize(0), b = header->sectionSize(1);
     const int c = thirdShown ? header->sectionSize(2) : 0;
-    // All of the width (never less than the minimum), shared as designed: B twice A, C as A.
-    QCOMPARE(a + b + c, std::max(grid.View()->viewport()->width(), 300));
+    // All of the width (never less than the minimum), shared as designed: B twice A, C as A, and
+    // the narrow check column no wider than its share.
+    QCOMPARE(a + b + c + header->sectionSize(3), std::max(grid.View()->viewport()->width(), 300));
+    QCOMPARE(header->length(), std::max(grid.View()->viewport()->width(), 300));
     QVERIFY(qAbs(b - 2 * a) <= 1);
     if (thirdShown) QVERIFY(qAbs(c - a) <= 1);
 }
