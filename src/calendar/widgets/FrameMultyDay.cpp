@@ -18,7 +18,7 @@
 #include "storage/Clock.h"
 
 TFrameMultyDay::TFrameMultyDay(TdmMain& data, QWidget* parent)
-    : TFrameBaseMain(parent),
+    : TFrameCalendarView(parent),
       FData(data),
       FPanelTop(new QWidget(this)),
       FHeader(new QWidget(FPanelTop)),
@@ -102,7 +102,7 @@ void TFrameMultyDay::ScrollToWorkingDay() {
 }
 
 void TFrameMultyDay::showEvent(QShowEvent* event) {
-    TFrameBaseMain::showEvent(event);
+    TFrameCalendarView::showEvent(event);
     if (!FShown) {
         FShown = true;
         LayOutColumns();
@@ -149,7 +149,7 @@ bool TFrameMultyDay::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::Enter) FScrollBox->setFocus();
-    return TFrameBaseMain::eventFilter(watched, event);
+    return TFrameCalendarView::eventFilter(watched, event);
 }
 
 void TFrameMultyDay::PaintHeader(QWidget* header) {

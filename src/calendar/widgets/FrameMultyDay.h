@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "lists/widgets/FrameBaseMain.h"
+#include "calendar/widgets/FrameCalendarView.h"
 #include "storage/DayCount.h"
 
 class QLabel;
@@ -14,7 +14,7 @@ class TdmMain;
 
 // The three-day and week views: compact day columns side by side under a header of day names, one
 // shared time ruler and one vertical scroll bar, paging by the number of days shown.
-class TFrameMultyDay : public TFrameBaseMain {
+class TFrameMultyDay : public TFrameCalendarView {
     Q_OBJECT
 public:
     explicit TFrameMultyDay(TdmMain& data, QWidget* parent = nullptr);
@@ -31,12 +31,8 @@ public:
     QPushButton* ButtonPrevious() const { return FPrevious; }
     int PixelsPerDay() const { return FPixelsPerDay; }
 
-    void LocateId(int) override {}
-    int GetCurrentId() override { return 0; }
     QWidget* GetGrid() override;
-    QString GetCaption() override { return {}; }
     void HandleMessage(int message, long long wParam, long long lParam) override;
-    void EditCurrent() override {}
     void Refresh() override { SetFirstDate(FFirstDate); }
     void RefreshToday() override;
 

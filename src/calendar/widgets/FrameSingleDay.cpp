@@ -38,7 +38,7 @@ QLabel* ValueLabel(QWidget* parent) {
 }  // namespace
 
 TFrameSingleDay::TFrameSingleDay(TdmMain& data, QWidget* parent)
-    : TFrameBaseMain(parent),
+    : TFrameCalendarView(parent),
       FData(data),
       FPanelRight(new QWidget(this)),
       FMonthCalendar(new QCalendarWidget(FPanelRight)),
@@ -143,7 +143,7 @@ bool TFrameSingleDay::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) FDayColumn->SetCommandsEnabled(false);
         if (event->type() == QEvent::FocusOut) FDayColumn->SetCommandsEnabled(true);
     }
-    return TFrameBaseMain::eventFilter(watched, event);
+    return TFrameCalendarView::eventFilter(watched, event);
 }
 
 QWidget* TFrameSingleDay::GetGrid() { return FDayColumn; }

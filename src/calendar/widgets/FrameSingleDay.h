@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "lists/widgets/FormSimpleListJob.h"
-#include "lists/widgets/FrameBaseMain.h"
+#include "calendar/widgets/FrameCalendarView.h"
 #include "storage/DayCount.h"
 
 class QCalendarWidget;
@@ -15,7 +15,7 @@ class TdmMain;
 
 // The day view: one day column, and on the right the month calendar, the day's totals, the task
 // deadline counters and the day's jobs that the column does not draw.
-class TFrameSingleDay : public TFrameBaseMain {
+class TFrameSingleDay : public TFrameCalendarView {
     Q_OBJECT
 public:
     explicit TFrameSingleDay(TdmMain& data, QWidget* parent = nullptr);
@@ -28,12 +28,8 @@ public:
     void LabelUnPlacedJobClick();
     TFormSimpleListJob* UnplacedWindow() const { return FUnplacedWindow; }
 
-    void LocateId(int) override {}
-    int GetCurrentId() override { return 0; }
     QWidget* GetGrid() override;
-    QString GetCaption() override { return {}; }
     void HandleMessage(int message, long long wParam, long long lParam) override;
-    void EditCurrent() override {}
     void Refresh() override;
     void RefreshToday() override;
 
