@@ -125,7 +125,10 @@ public:
     TQueryPtr LoadJobPeriodicity(const TJob& job, TQueryPtr query = nullptr);
     int SavePeriodicity(TJob& job);
     TDateTime GetDateSequence();
-    void ExtendSeriesHorizon(TDateTime date);
+    // Generates the repeat copies up to date. False when generating failed (the base busy past the
+    // timeout, a full disk): nothing of it is stored and HorizonError() says why.
+    bool ExtendSeriesHorizon(TDateTime date);
+    const QString& HorizonError() const { return FHorizonError; }
     void GenerateRepeatingJobs(TDateTime date);
     void GenerateSeriesCopies(const TJob& templateJob, bool showProgress, TDateTime limit, TDateTime after);
     void ExtendSeries(TJob& job);
@@ -183,4 +186,5 @@ private:
     // save lets its error through, so the whole generation rolls back and is reported only once.
     class TJobWriter* FCopyWriter = nullptr;
     bool FSaveJobFailed = false;
+    QString FHorizonError;
 };

@@ -73,11 +73,12 @@ int TdmMain::SavePeriodicity(TJob& job) {
 
 TDateTime TdmMain::GetDateSequence() { return static_cast<qint64>(GetConfigNumber(kHorizonKey)); }
 
-void TdmMain::ExtendSeriesHorizon(TDateTime date) {
+bool TdmMain::ExtendSeriesHorizon(TDateTime date) {
+    FHorizonError.clear();
     const TDateTime day = DateOf(date);
     auto row = OpenSQL(QStringLiteral("select * from Config where codestring=?"), {kHorizonKey});
     const qint64 horizon = row->IsEmpty() ? 0 : static_cast<qint64>(row->AsFloat(QStringLiteral("NumericConfig")));
-    if (horizon >= day) return;
+    if (horizon >= day) return true;
     try {
         TTransactionScope transaction(*this);
         GenerateRepeatingJobs(day);
@@ -90,10 +91,13 @@ void TdmMain::ExtendSeriesHorizon(TDateTime date) {
         row->SetValue(QStringLiteral("NumericConfig"), day);
         row->Post();
         transaction.Commit();
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& error) {
         // Nothing was generated and the horizon stays, so the next look at a later day tries again.
+        FHorizonError = error.Message();
         ReloadRemindersAfterRollback();
+        return false;
     }
+    return true;
 }
 
 void TdmMain::GenerateRepeatingJobs(TDateTime date) {
