@@ -10,19 +10,45 @@ QString& Override() {
     static QString path;
     return path;
 }
+
+QString& ProgramDirForTest() {
+    static QString path;
+    return path;
+}
+
+QString GivenFolder() {
+    if (!Override().isEmpty()) return Override();
+    const QString fromEnvironment = qEnvironmentVariable("ZARO_HOME");
+    return fromEnvironment.isEmpty() ? QString() : QDir(fromEnvironment).absolutePath();
+}
+
+// The program's own folder when a ZARO.ini beside the binary asks for portable mode.
+QString PortableProgramDir() {
+    const QString programDir =
+        ProgramDirForTest().isEmpty() ? QCoreApplication::applicationDirPath() : ProgramDirForTest();
+    if (programDir.isEmpty() || !QFileInfo::exists(QDir(programDir).filePath(QStringLiteral("ZARO.ini"))))
+        return {};
+    return programDir;
+}
 }  // namespace
 
 void TProgramFolder::SetOverride(const QString& path) {
     Override() = path.isEmpty() ? QString() : QDir(path).absolutePath();
 }
 
+void TProgramFolder::SetProgramDirForTest(const QString& path) { ProgramDirForTest() = path; }
+
+bool TProgramFolder::IsPortable() { return !GivenFolder().isEmpty() || !PortableProgramDir().isEmpty(); }
+
 QString TProgramFolder::Path() {
-    if (!Override().isEmpty()) return Override();
-    const QString fromEnvironment = qEnvironmentVariable("ZARO_HOME");
-    if (!fromEnvironment.isEmpty()) return QDir(fromEnvironment).absolutePath();
-    const QString programDir = QCoreApplication::applicationDirPath();
-    if (!programDir.isEmpty() && QFileInfo(programDir).isWritable()) return programDir;
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString given = GivenFolder();
+    if (!given.isEmpty()) return given;
+    const QString portable = PortableProgramDir();
+    if (!portable.isEmpty()) return portable;
+    // Named here rather than by the application's name, so that it is ~/.local/share/ZARO
+    // whatever organisation name the program sets.
+    const QString dataDir =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("ZARO"));
     QDir().mkpath(dataDir);
     return dataDir;
 }

@@ -21,6 +21,9 @@ private Q_SLOTS:
     void checkUpdateDateOnlyMovesForward();
     void demoBaseOnlyForOne_data();
     void demoBaseOnlyForOne();
+    void givenFolderKeepsUserSettings();
+    void programFolderWithoutHome_data();
+    void programFolderWithoutHome();
 };
 
 static void WriteIni(TTestHome& home, const QString& key, const QString& value) {
@@ -166,7 +169,7 @@ void TestSettings::configSettingsSavedAppendOrEdit() {
 void TestSettings::configGetters() {
     TTestHome home;
     TdmMain& data = home.Data();
-    QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.2"));
+    QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.3"));
     QCOMPARE(data.GetMinProgramVersion(), QStringLiteral("1.0.0"));
     data.ExecSQL(QStringLiteral("delete from Config where codestring in ('verbase', 'minverprog')"));
     QCOMPARE(data.GetBaseVersion(), QStringLiteral("0.0.0"));
@@ -207,6 +210,74 @@ void TestSettings::demoBaseOnlyForOne() {
     if (!row.isEmpty())
         data.ExecSQL(QStringLiteral("insert into Config (codestring, NumericConfig) values ('demobase', %1)").arg(row));
     QTEST(data.IsDemoBase(), "demo");
+}
+
+// With a program folder given, the defaults and window placements stay in it: the user's own
+// configuration folder is not touched.
+void TestSettings::givenFolderKeepsUserSettings() {
+    QTemporaryDir home;
+    QTemporaryDir config;
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    TProgramFolder::SetOverride(home.path());
+    {
+        TZAROSettings settings;
+        settings.Load();
+        settings.DefaultCustomer = 7;
+        settings.Save();
+        auto placement = OpenUserSettings();
+        placement->setValue(QStringLiteral("Position/TFormMain/Left"), 120);
+    }
+    TZAROSettings loaded;
+    loaded.Load();
+    const int left = OpenUserSettings()->value(QStringLiteral("Position/TFormMain/Left")).toInt();
+    const QStringList written = QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const bool userFileInHome = QFile::exists(home.filePath(QStringLiteral("ZARO-user.ini")));
+    TProgramFolder::SetOverride(QString());
+    if (savedXdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedXdg);
+    QCOMPARE(loaded.DefaultCustomer, 7);
+    QCOMPARE(left, 120);
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(' ')));
+    QVERIFY(userFileInHome);
+}
+
+void TestSettings::programFolderWithoutHome_data() {
+    QTest::addColumn<bool>("iniBesideProgram");
+    QTest::newRow("user's data folder") << false;
+    QTest::newRow("portable: ZARO.ini beside the program") << true;
+}
+
+// Without --home or ZARO_HOME the base and settings go to the user's data folder, even when the
+// program's own folder is writable; only a ZARO.ini beside the program keeps them there.
+void TestSettings::programFolderWithoutHome() {
+    QFETCH(bool, iniBesideProgram);
+    QTemporaryDir programDir;
+    QTemporaryDir data;
+    if (iniBesideProgram) {
+        QFile ini(programDir.filePath(QStringLiteral("ZARO.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+    }
+    const QByteArray savedHome = qgetenv("ZARO_HOME");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qunsetenv("ZARO_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    TProgramFolder::SetProgramDirForTest(programDir.path());
+    const QString path = TProgramFolder::Path();
+    const bool portable = TProgramFolder::IsPortable();
+    TProgramFolder::SetProgramDirForTest(QString());
+    if (!savedHome.isNull()) qputenv("ZARO_HOME", savedHome);
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
+    QCOMPARE(path, iniBesideProgram ? programDir.path() : data.filePath(QStringLiteral("ZARO")));
+    QCOMPARE(portable, iniBesideProgram);
+    QVERIFY(QFileInfo(path).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
