@@ -1,5 +1,7 @@
 #include "model/DemoBase.h"
 
+#include <algorithm>
+
 #include "model/CalendarEvent.h"
 #include "model/Customer.h"
 #include "model/DmMain.h"
@@ -138,10 +140,10 @@ void FillDemoBase(TdmMain& data) {
         {2, "Разработать форму отчёта", -1, false, 240, reports, romashka, normal},
         {3, "Демонстрация заказчику", 16 * 60, false, 60, reports, romashka, high},
     };
-    for (const TDemoJob& demo : jobs) {
+    auto plan = [&](const TDemoJob& demo, TDateTime date) {
         TJob job(data);
-        job.JobDate = today + demo.Day;
-        job.JobSettingDate = today - 7;
+        job.JobDate = date;
+        job.JobSettingDate = std::min(date, today - 7);
         job.PlanJob = QString::fromUtf8(demo.Title);
         job.TimePlanStart = demo.StartMinutes < 0 ? 0 : demo.StartMinutes / 1440.0;
         job.TimePlanStartisPlan = demo.Approximate;
@@ -151,14 +153,21 @@ void FillDemoBase(TdmMain& data) {
         job.FidImportance = demo.Importance;
         job.FIDJobPlace = office;
         job.FIDKindJob = demo.StartMinutes >= 0 ? meeting : call;
-        if (demo.Day < 0) {
+        if (date < today) {
             job.Completed = true;
             job.TimeFactExecution = job.TimePlanExecution + 15.0 / 1440;
             job.Maked = QStringLiteral("Сделано");
         }
-        if (demo.Day == 0 && demo.StartMinutes >= 0 && !demo.Approximate) job.RemindFor = 2;  // 15 minutes before
+        if (date == today && demo.StartMinutes >= 0 && !demo.Approximate)
+            job.RemindFor = 2;  // 15 minutes before
         Saved(data.SaveJob(job), job.PlanJob);
-    }
+    };
+    // The demo-date shift moves the earliest job into last week on its own weekday (or into this
+    // week when it is a Monday). The demo's earliest job is therefore last week's Tuesday, and
+    // nothing is dated before it: a fresh demo keeps its dates, an older one comes back to today.
+    plan({0, "Сверить акт с бухгалтерией", 15 * 60, false, 60, analysis, romashka, normal},
+         StartOfTheWeek(today) - 6);
+    for (const TDemoJob& demo : jobs) plan(demo, today + demo.Day);
 
     // Two repeat series: a meeting three times a week and a monthly report.
     auto series = [&](const QString& title, int startMinutes, int planMinutes, TPeriodicityRule rule) {
@@ -174,13 +183,13 @@ void FillDemoBase(TdmMain& data) {
         Saved(data.SaveJob(job), title);
     };
     TPeriodicityRule weekly;
-    weekly.DateBegin = StartOfTheWeek(today) - 7;
+    weekly.DateBegin = StartOfTheWeek(today) - 5;  // last week's Wednesday
     weekly.KindPeriodicity = pkWeekly;
     weekly.NumDay = 1;
     weekly.dayOfWeek = WeekdayBit(1) | WeekdayBit(3) | WeekdayBit(5);
     series(QStringLiteral("Планёрка отдела"), 9 * 60, 30, weekly);
     TPeriodicityRule monthly;
-    monthly.DateBegin = today - 20;
+    monthly.DateBegin = today;
     monthly.KindPeriodicity = pkMonthly;
     monthly.NumDay = DaysToDate(today).day();
     monthly.NumMonth = 1;

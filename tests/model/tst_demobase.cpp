@@ -9,7 +9,23 @@ class TestDemoBase : public QObject {
 private Q_SLOTS:
     void holdsEveryKindOfData();
     void datesFollowTodayAfterShift();
+    void freshDemoKeepsItsDates_data();
+    void freshDemoKeepsItsDates();
+    void weekOldDemoComesBackToToday();
 };
+
+namespace {
+
+// Every job's date by id.
+QMap<int, double> JobDates(TdmMain& data) {
+    QMap<int, double> dates;
+    auto rows = data.OpenSQL(QStringLiteral("select IDJob, JobDate from Job"));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        dates.insert(rows->AsInteger(QStringLiteral("IDJob")), rows->AsFloat(QStringLiteral("JobDate")));
+    return dates;
+}
+
+}  // namespace
 
 void TestDemoBase::holdsEveryKindOfData() {
     TTestHome home;
@@ -51,6 +67,44 @@ void TestDemoBase::datesFollowTodayAfterShift() {
     QCOMPARE(DayOfTheWeek(earliestAfter), DayOfTheWeek(earliestBefore));
     QVERIFY(earliestAfter >= StartOfTheWeek(TClock::Today()) - 7);
     QVERIFY(earliestAfter < StartOfTheWeek(TClock::Today()) + 7);
+}
+
+void TestDemoBase::freshDemoKeepsItsDates_data() {
+    QTest::addColumn<QDate>("today");
+    for (int day = 7; day <= 13; ++day) {
+        const QDate date(2026, 12, day);
+        QTest::newRow(qPrintable(QLocale::c().dayName(date.dayOfWeek()))) << date;
+    }
+}
+
+// Shifting the dates of a demo made today changes nothing: today's jobs stay on today.
+void TestDemoBase::freshDemoKeepsItsDates() {
+    QFETCH(QDate, today);
+    TTestHome home;
+    TClock::SetNow(EncodeDate(today.year(), today.month(), today.day()) + EncodeTime(8, 0));
+    TdmMain& data = home.Data();
+    FillDemoBase(data);
+    const QMap<int, double> before = JobDates(data);
+    data.UpdateDemoDates();
+    QCOMPARE(home.Prompt.All.value(0), QStringLiteral("Обновление дат произведено успешно."));
+    QCOMPARE(JobDates(data), before);
+    const double day = TClock::Today();
+    QVERIFY(data.SelectValue(QStringLiteral("select count(*) from Job where JobDate=%1").arg(day)).toInt() >= 6);
+}
+
+// A demo made a week ago moves a week ahead, so the jobs it planned for its day are on today.
+void TestDemoBase::weekOldDemoComesBackToToday() {
+    TTestHome home;
+    const double made = EncodeDate(2026, 12, 3);
+    TClock::SetNow(made + EncodeTime(8, 0));
+    TdmMain& data = home.Data();
+    FillDemoBase(data);
+    const QMap<int, double> before = JobDates(data);
+    TClock::SetNow(made + 7 + EncodeTime(8, 0));
+    data.UpdateDemoDates();
+    const QMap<int, double> after = JobDates(data);
+    QCOMPARE(after.keys(), before.keys());
+    for (auto job = before.begin(); job != before.end(); ++job) QCOMPARE(after.value(job.key()), job.value() + 7);
 }
 
 QTEST_GUILESS_MAIN(TestDemoBase)
