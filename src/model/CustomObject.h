@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 class TdmMain;
 
@@ -25,6 +26,9 @@ public:
     TdmMain& Data() const { return FData; }
 
     int ID = 0;
+    // The stored values as this record last loaded or saved them, empty when it never was: a save
+    // writes only the columns the record changed since, and leaves the others as stored.
+    QVariantList LoadedValues;
 
 protected:
     TdmMain& FData;

@@ -125,11 +125,14 @@ public:
     TQueryPtr LoadJobPeriodicity(const TJob& job, TQueryPtr query = nullptr);
     int SavePeriodicity(TJob& job);
     TDateTime GetDateSequence();
-    // Generates the repeat copies up to date. False when generating failed (the base busy past the
-    // timeout, a full disk): nothing of it is stored and HorizonError() says why.
+    // Generates the repeat copies up to date, but never further than HorizonLimit(). False when
+    // generating failed (the base busy past the timeout, a full disk): HorizonError() says why, and
+    // the horizon stays at the last day whose copies were all stored.
     bool ExtendSeriesHorizon(TDateTime date);
     const QString& HorizonError() const { return FHorizonError; }
-    void GenerateRepeatingJobs(TDateTime date);
+    // The farthest day repeat copies are generated up to: ten years from today.
+    static TDateTime HorizonLimit();
+    void GenerateRepeatingJobs(TDateTime date, bool showProgress = true);
     void GenerateSeriesCopies(const TJob& templateJob, bool showProgress, TDateTime limit, TDateTime after);
     void ExtendSeries(TJob& job);
     void UpdateSeriesCopies(TJob& job);

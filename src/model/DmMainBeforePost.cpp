@@ -3,6 +3,13 @@
 
 namespace {
 
+// Sets the field only when the value changes: a save writes no column it leaves as it was.
+void Change(TMyQuery& query, int field, const QVariant& value) {
+    const QVariant& current = query.Value(field);
+    if (current.isNull() != value.isNull() || (!value.isNull() && current.toDouble() != value.toDouble()))
+        query.SetValue(field, value);
+}
+
 void ZeroToNull(TMyQuery& query, const QString& column) {
     const int field = query.FieldIndex(column);
     if (field < 0) return;
@@ -19,10 +26,10 @@ void TdmMain::JobBeforePost(TMyQuery& query) {
         const double value = query.Value(field).toDouble();
         // Durations of a whole number of days (exactly 24 hours among them) carry no time.
         const double time = NormaliseTime(value);
-        query.SetValue(field, TimeOfDayMs(value) != 0 && time != 0 ? QVariant(time) : QVariant());
+        Change(query, field, TimeOfDayMs(value) != 0 && time != 0 ? QVariant(time) : QVariant());
     }
     const int date = query.FieldIndex(QStringLiteral("JobDate"));
-    if (date >= 0 && !query.Value(date).isNull()) query.SetValue(date, DateOf(query.Value(date).toDouble()));
+    if (date >= 0 && !query.Value(date).isNull()) Change(query, date, DateOf(query.Value(date).toDouble()));
     for (const char* column : {"FIDJobPlace", "FIDKindJob", "FIDTask", "FidImportance", "FidCustomer",
                                "FidPerson", "FidProject", "Modified", "FidPeriodicity"})
         ZeroToNull(query, QLatin1String(column));

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "model/DmMain.h"
 #include "model/Job.h"
 #include "model/JobWriter.h"
@@ -13,6 +15,8 @@
 namespace {
 
 enum class TJobChange { None, Timing, Other };
+
+const QString kJobGone = QStringLiteral("Дело удалено другой программой. Изменения не сохранены.");
 
 bool SameMinute(const TMyQuery& row, const QString& column, TDateTime value) {
     return MinuteOfDay(row.AsFloat(column)) == MinuteOfDay(value);
@@ -59,27 +63,7 @@ int TdmMain::LoadJob(TJob& job, TMyQuery* dataset) {
     const TMyQuery& row = *dataset;
     if (row.IsEmpty() || row.Eof()) return 0;
     job.SetID(row.AsInteger(QStringLiteral("IDJob")));
-    job.JobSettingDate = row.AsFloat(QStringLiteral("JobSettingDate"));
-    job.JobDate = row.AsFloat(QStringLiteral("JobDate"));
-    job.FIDJobPlace = row.AsInteger(QStringLiteral("FIDJobPlace"));
-    job.PlanJob = row.AsString(QStringLiteral("PlanJob"));
-    job.FIDKindJob = row.AsInteger(QStringLiteral("FIDKindJob"));
-    job.TimePlanStart = row.AsFloat(QStringLiteral("TimePlanStart"));
-    job.TimePlanStartisPlan = row.AsBoolean(QStringLiteral("TimePlanStartisPlan"));
-    job.TimePlanExecution = row.AsFloat(QStringLiteral("TimePlanExecution"));
-    job.TimeFactExecution = row.AsFloat(QStringLiteral("TimeFactExecution"));
-    job.Completed = row.AsBoolean(QStringLiteral("Completed"));
-    job.PlanJobDescription = row.AsString(QStringLiteral("PlanJobDescription"));
-    job.FIDTask = row.AsInteger(QStringLiteral("FIDTask"));
-    job.Maked = row.AsString(QStringLiteral("Maked"));
-    job.NotShowInWorkDay = row.AsBoolean(QStringLiteral("NotShowInWorkDay"));
-    job.RemindFor = row.AsInteger(QStringLiteral("RemindFor"));
-    job.FidImportance = row.AsInteger(QStringLiteral("FidImportance"));
-    job.FidCustomer = row.AsInteger(QStringLiteral("FidCustomer"));
-    job.FidPerson = row.AsInteger(QStringLiteral("FidPerson"));
-    job.FidProject = row.AsInteger(QStringLiteral("FidProject"));
-    job.Modified = row.AsInteger(QStringLiteral("Modified"));
-    job.FidPeriodicity = row.AsInteger(QStringLiteral("FidPeriodicity"));
+    ReadColumns(job, row, TJob::Columns());
     // Some job lists are not joined with the rule; their rows leave it to be read on its own.
     TPeriodicityRule rule;
     if (row.HasField(QStringLiteral("DateBegin")))
@@ -88,6 +72,7 @@ int TdmMain::LoadJob(TJob& job, TMyQuery* dataset) {
         if (auto stored = LoadJobPeriodicity(job); !stored->IsEmpty()) rule = ReadPeriodicityRule(*stored);
     job.RepeatRule.DateBegin = rule.DateBegin;
     if (rule.DateBegin > 0) job.RepeatRule = rule;
+    job.RememberStored();
     return job.ID;
 }
 
@@ -100,15 +85,30 @@ int TdmMain::SaveJob(TJob& job) {
     bool committed = false;
     bool seriesDeleted = false;
     try {
+        // The stored row is read under the write lock: nothing another program writes can slip in
+        // between reading it and writing what this save changed.
+        TTransactionScope transaction(*this);
         // A new copy has no stored row to read.
         TQueryPtr row = copyWriter && job.ID == 0 ? nullptr : OpenJobs(QString::number(job.ID));
         const bool isNew = !row || row->IsEmpty();
+        if (isNew && job.ID != 0) throw EDatabaseError(kJobGone);
+        std::optional<TJob> stored;
         bool timingChanged = false;
         int oldSeries = 0;
         int oldTask = 0;
         if (!isNew) {
+            stored.emplace(job);
+            LoadJob(*stored, row.get());
+            KeepOnlyChanges(job, job.LoadedValues, *stored, TJob::Columns());
+            if (!job.LoadedValues.isEmpty() && !RuleDiffers(job.LoadedRule, job.RepeatRule)) {
+                job.RepeatRule.DateBegin = stored->RepeatRule.DateBegin;
+                if (stored->RepeatRule.DateBegin > 0) job.RepeatRule = stored->RepeatRule;
+            }
             const TJobChange change = CompareWithStored(*row, job);
-            if (change == TJobChange::None) return job.ID;
+            if (change == TJobChange::None) {
+                job.RememberStored();
+                return job.ID;
+            }
             timingChanged = change == TJobChange::Timing;
             oldSeries = row->AsInteger(QStringLiteral("FidPeriodicity"));
             oldTask = row->AsInteger(QStringLiteral("FIDTask"));
@@ -117,7 +117,6 @@ int TdmMain::SaveJob(TJob& job) {
         if (job.TimeFactExecution > 0 || !job.Maked.isEmpty() || job.Completed) job.RepeatRule.DateBegin = 0;
         const bool hasRule = job.RepeatRule.DateBegin > 0;
 
-        TTransactionScope transaction(*this);
         bool seriesChanged = false;
         bool rowGone = false;
         if (hasRule && oldSeries > 0) {
@@ -171,11 +170,14 @@ int TdmMain::SaveJob(TJob& job) {
         if (!row) {
             job.SetID(copyWriter->Insert(job));
         } else {
-            if (inserted)
+            if (inserted) {
                 row->Append();
-            else
+                WriteJob(*row, job);
+            } else {
+                // Only what differs from the stored row: the columns this save changed.
                 row->Edit();
-            WriteJob(*row, job);
+                WriteColumns(*row, job, TJob::Columns(), DifferingColumns(job, *stored, TJob::Columns()));
+            }
             row->Post();
             job.SetID(row->AsInteger(QStringLiteral("IDJob")));
         }
@@ -203,6 +205,7 @@ int TdmMain::SaveJob(TJob& job) {
             copyWriter->RemindersChanged = copyWriter->RemindersChanged || reminder != 0;
             return job.ID;
         }
+        job.RememberStored();
         for (const int task : std::as_const(changedTasks)) BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
         if (reminder != 0 || seriesChanged) LoadDueReminders();
         if (reminder != 0) BroadcastToForms(WM_REMINDER_CHANGED, reminder, 0);
@@ -215,6 +218,8 @@ int TdmMain::SaveJob(TJob& job) {
         }
         job.Assign(before);
         job.SetID(before.ID);
+        job.LoadedValues = before.LoadedValues;
+        job.LoadedRule = before.LoadedRule;
         FSaveJobFailed = true;
         if (copyWriter) throw;
         ReloadRemindersAfterRollback();

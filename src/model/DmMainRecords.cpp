@@ -4,6 +4,7 @@
 #include "model/Job.h"
 #include "model/Person.h"
 #include "model/Project.h"
+#include "model/RecordSave.h"
 #include "model/Task.h"
 #include "storage/DatabaseError.h"
 #include "storage/Prompt.h"
@@ -11,78 +12,80 @@
 
 namespace {
 
-QVariant Reference(int id) { return id == 0 ? QVariant() : QVariant(id); }
+using TTaskColumn = TRecordColumn<TTask>;
+const TTaskColumn kTaskColumns[] = {
+    {"NameTask", &TTask::NameTask},
+    {"DateSettingDate", &TTask::DateSettingDate},
+    {"DatePlanCompletion", &TTask::DatePlanCompletion},
+    {"TaskPriority", &TTask::TaskPriority},
+    {"Laboriousness", &TTask::Laboriousness},
+    {"DateFactCompletion", &TTask::DateFactCompletion},
+    {"DatePlanStart", &TTask::DatePlanStart},
+    {"DateFactStart", &TTask::DateFactStart},
+    {"Note", &TTask::Note},
+    {"FIDTaskSource", &TTask::FIDTaskSource},
+    {"Percent", &TTask::Percent},
+    {"FIDExecutionplace", &TTask::FIDExecutionplace},
+    {"Results", &TTask::Results},
+    {"FIDParentTask", &TTask::FIDParentTask},
+    {"FIDPerson", &TTask::FIDPerson},
+    {"FIDCustomer", &TTask::FIDCustomer},
+    {"FIDImportance", &TTask::FIDImportance},
+    {"FIDProject", &TTask::FIDProject},
+};
 
-// Runs a save or delete: on a database error the text is shown, the transaction rolled back and 0
-// returned.
-template <class TWork>
-int Guarded(TdmMain& data, TWork work) {
-    try {
-        return work();
-    } catch (const EDatabaseError& error) {
-        data.Prompt().Error(error.Message());
-        return 0;
-    }
-}
+using TCustomerColumn = TRecordColumn<TCustomer>;
+const TCustomerColumn kCustomerColumns[] = {
+    {"NameCustomer", &TCustomer::NameCustomer},
+    {"PhoneCustomer", &TCustomer::PhoneCustomer},
+    {"AddressCustomer", &TCustomer::AddressCustomer},
+    {"FIDImportance", &TCustomer::FIDImportance, TCustomerColumn::Reference},
+};
 
-void EditOrAppend(TMyQuery& row) {
-    if (row.IsEmpty())
-        row.Append();
-    else
-        row.Edit();
-}
+using TPersonColumn = TRecordColumn<TPerson>;
+const TPersonColumn kPersonColumns[] = {
+    {"NamePerson", &TPerson::NamePerson},
+    {"PhonePerson", &TPerson::PhonePerson},
+    {"AddressPerson", &TPerson::AddressPerson},
+    {"FIDCustomer", &TPerson::FIDCustomer, TPersonColumn::Reference},
+    {"FIDImportance", &TPerson::FIDImportance, TPersonColumn::Reference},
+};
+
+using TProjectColumn = TRecordColumn<TProject>;
+const TProjectColumn kProjectColumns[] = {
+    {"NameProject", &TProject::NameProject},
+    {"FIDCustomer", &TProject::FIDCustomer, TProjectColumn::Reference},
+    {"FIDImportance", &TProject::FIDImportance, TProjectColumn::Reference},
+    {"FIDPerson", &TProject::FIDPerson, TProjectColumn::Reference},
+};
+
+using TEventColumn = TRecordColumn<TCalendarEvent>;
+const TEventColumn kEventColumns[] = {
+    {"NameEvent", &TCalendarEvent::NameEvent},
+    {"DayEvent", &TCalendarEvent::DayEvent},
+    {"MonthEvent", &TCalendarEvent::MonthEvent},
+    {"YearEvent", &TCalendarEvent::YearEvent},
+    {"TypeofEvent", &TCalendarEvent::TypeofEvent},
+};
+
+const QString kTaskGone = QStringLiteral("Задача удалена другой программой. Изменения не сохранены.");
 
 }  // namespace
 
 int TdmMain::LoadTask(TTask& task) {
     auto row = OpenTasks(QString::number(task.ID));
     if (row->IsEmpty()) return 0;
-    task.NameTask = row->AsString(QStringLiteral("NameTask"));
-    task.DateSettingDate = row->AsFloat(QStringLiteral("DateSettingDate"));
-    task.DatePlanCompletion = row->AsFloat(QStringLiteral("DatePlanCompletion"));
-    task.TaskPriority = row->AsInteger(QStringLiteral("TaskPriority"));
-    task.Laboriousness = row->AsFloat(QStringLiteral("Laboriousness"));
-    task.DateFactCompletion = row->AsFloat(QStringLiteral("DateFactCompletion"));
-    task.DatePlanStart = row->AsFloat(QStringLiteral("DatePlanStart"));
-    task.DateFactStart = row->AsFloat(QStringLiteral("DateFactStart"));
-    task.Note = row->AsString(QStringLiteral("Note"));
-    task.FIDTaskSource = row->AsInteger(QStringLiteral("FIDTaskSource"));
-    task.Percent = row->AsInteger(QStringLiteral("Percent"));
-    task.FIDExecutionplace = row->AsInteger(QStringLiteral("FIDExecutionplace"));
-    task.Results = row->AsString(QStringLiteral("Results"));
-    task.FIDParentTask = row->AsInteger(QStringLiteral("FIDParentTask"));
-    task.FIDPerson = row->AsInteger(QStringLiteral("FIDPerson"));
-    task.FIDCustomer = row->AsInteger(QStringLiteral("FIDCustomer"));
-    task.FIDImportance = row->AsInteger(QStringLiteral("FIDImportance"));
-    task.FIDProject = row->AsInteger(QStringLiteral("FIDProject"));
+    LoadRecord<TTask>(task, *row, kTaskColumns);
     return row->AsInteger(QStringLiteral("IDTask"));
 }
 
 int TdmMain::SaveTask(TTask& task) {
-    return Guarded(*this, [&] {
-        auto row = OpenTasks(QString::number(task.ID));
+    return GuardedSave<TTask>(*this, task, kTaskColumns, [&] {
         TTransactionScope transaction(*this);
+        auto row = OpenTasks(QString::number(task.ID));
         const bool existed = task.ID != 0;
         const int oldParent = row->IsEmpty() ? 0 : row->AsInteger(QStringLiteral("FIDParentTask"));
-        EditOrAppend(*row);
-        row->SetValue(QStringLiteral("NameTask"), task.NameTask);
-        row->SetValue(QStringLiteral("DateSettingDate"), task.DateSettingDate);
-        row->SetValue(QStringLiteral("DatePlanCompletion"), task.DatePlanCompletion);
-        row->SetValue(QStringLiteral("TaskPriority"), task.TaskPriority);
-        row->SetValue(QStringLiteral("Laboriousness"), task.Laboriousness);
-        row->SetValue(QStringLiteral("DateFactCompletion"), task.DateFactCompletion);
-        row->SetValue(QStringLiteral("DatePlanStart"), task.DatePlanStart);
-        row->SetValue(QStringLiteral("DateFactStart"), task.DateFactStart);
-        row->SetValue(QStringLiteral("Note"), task.Note);
-        row->SetValue(QStringLiteral("FIDTaskSource"), task.FIDTaskSource);
-        row->SetValue(QStringLiteral("Percent"), task.Percent);
-        row->SetValue(QStringLiteral("FIDExecutionplace"), task.FIDExecutionplace);
-        row->SetValue(QStringLiteral("Results"), task.Results);
-        row->SetValue(QStringLiteral("FIDParentTask"), task.FIDParentTask);
-        row->SetValue(QStringLiteral("FIDPerson"), task.FIDPerson);
-        row->SetValue(QStringLiteral("FIDCustomer"), task.FIDCustomer);
-        row->SetValue(QStringLiteral("FIDImportance"), task.FIDImportance);
-        row->SetValue(QStringLiteral("FIDProject"), task.FIDProject);
+        PrepareRow<TTask>(*row, task, kTaskColumns, kTaskGone);
         row->Post();
         const int savedId = row->AsInteger(QStringLiteral("IDTask"));
         if (task.SourceJobId != 0) {
@@ -133,81 +136,37 @@ int TdmMain::DeleteTaskById(int id) {
 int TdmMain::LoadCustomer(TCustomer& customer) {
     auto row = OpenCustomers(QString::number(customer.ID));
     if (row->IsEmpty()) return 0;
-    customer.NameCustomer = row->AsString(QStringLiteral("NameCustomer"));
-    customer.PhoneCustomer = row->AsString(QStringLiteral("PhoneCustomer"));
-    customer.AddressCustomer = row->AsString(QStringLiteral("AddressCustomer"));
-    customer.FIDImportance = row->AsInteger(QStringLiteral("FIDImportance"));
+    LoadRecord<TCustomer>(customer, *row, kCustomerColumns);
     return row->AsInteger(QStringLiteral("IDCustomer"));
 }
 
 int TdmMain::SaveCustomer(TCustomer& customer) {
-    return Guarded(*this, [&] {
-        auto row = OpenCustomers(QString::number(customer.ID));
-        TTransactionScope transaction(*this);
-        EditOrAppend(*row);
-        row->SetValue(QStringLiteral("NameCustomer"), customer.NameCustomer);
-        row->SetValue(QStringLiteral("PhoneCustomer"), customer.PhoneCustomer);
-        row->SetValue(QStringLiteral("AddressCustomer"), customer.AddressCustomer);
-        row->SetValue(QStringLiteral("FIDImportance"), Reference(customer.FIDImportance));
-        row->Post();
-        transaction.Commit();
-        customer.SetID(row->AsInteger(QStringLiteral("IDCustomer")));
-        return customer.ID;
-    });
+    return SaveRow<TCustomer>(*this, customer, kCustomerColumns, QStringLiteral("IDCustomer"),
+                          [&] { return OpenCustomers(QString::number(customer.ID)); });
 }
 
 int TdmMain::LoadPerson(TPerson& person) {
     auto row = OpenPersons(QString::number(person.ID));
     if (row->IsEmpty()) return 0;
-    person.NamePerson = row->AsString(QStringLiteral("NamePerson"));
-    person.PhonePerson = row->AsString(QStringLiteral("PhonePerson"));
-    person.AddressPerson = row->AsString(QStringLiteral("AddressPerson"));
-    person.FIDCustomer = row->AsInteger(QStringLiteral("FIDCustomer"));
-    person.FIDImportance = row->AsInteger(QStringLiteral("FIDImportance"));
+    LoadRecord<TPerson>(person, *row, kPersonColumns);
     return row->AsInteger(QStringLiteral("IDPerson"));
 }
 
 int TdmMain::SavePerson(TPerson& person) {
-    return Guarded(*this, [&] {
-        auto row = OpenPersons(QString::number(person.ID));
-        TTransactionScope transaction(*this);
-        EditOrAppend(*row);
-        row->SetValue(QStringLiteral("NamePerson"), person.NamePerson);
-        row->SetValue(QStringLiteral("PhonePerson"), person.PhonePerson);
-        row->SetValue(QStringLiteral("AddressPerson"), person.AddressPerson);
-        row->SetValue(QStringLiteral("FIDCustomer"), Reference(person.FIDCustomer));
-        row->SetValue(QStringLiteral("FIDImportance"), Reference(person.FIDImportance));
-        row->Post();
-        transaction.Commit();
-        person.SetID(row->AsInteger(QStringLiteral("IDPerson")));
-        return person.ID;
-    });
+    return SaveRow<TPerson>(*this, person, kPersonColumns, QStringLiteral("IDPerson"),
+                          [&] { return OpenPersons(QString::number(person.ID)); });
 }
 
 int TdmMain::LoadProject(TProject& project) {
     auto row = OpenProjects(QString::number(project.ID));
     if (row->IsEmpty()) return 0;
-    project.NameProject = row->AsString(QStringLiteral("NameProject"));
-    project.FIDCustomer = row->AsInteger(QStringLiteral("FIDCustomer"));
-    project.FIDImportance = row->AsInteger(QStringLiteral("FIDImportance"));
-    project.FIDPerson = row->AsInteger(QStringLiteral("FIDPerson"));
+    LoadRecord<TProject>(project, *row, kProjectColumns);
     return row->AsInteger(QStringLiteral("IDProject"));
 }
 
 int TdmMain::SaveProject(TProject& project) {
-    return Guarded(*this, [&] {
-        auto row = OpenProjects(QString::number(project.ID));
-        TTransactionScope transaction(*this);
-        EditOrAppend(*row);
-        row->SetValue(QStringLiteral("NameProject"), project.NameProject);
-        row->SetValue(QStringLiteral("FIDCustomer"), Reference(project.FIDCustomer));
-        row->SetValue(QStringLiteral("FIDImportance"), Reference(project.FIDImportance));
-        row->SetValue(QStringLiteral("FIDPerson"), Reference(project.FIDPerson));
-        row->Post();
-        transaction.Commit();
-        project.SetID(row->AsInteger(QStringLiteral("IDProject")));
-        return project.ID;
-    });
+    return SaveRow<TProject>(*this, project, kProjectColumns, QStringLiteral("IDProject"),
+                          [&] { return OpenProjects(QString::number(project.ID)); });
 }
 
 static int DeleteRow(TdmMain& data, const QString& table, const QString& key, int id) {
@@ -229,27 +188,12 @@ int TdmMain::DeleteProject(int id) { return DeleteRow(*this, QStringLiteral("Pro
 int TdmMain::LoadEvent(TCalendarEvent& event) {
     auto row = OpenSQL(QStringLiteral("select * from Events where IDEvent=?"), {event.ID});
     if (row->RecordCount() != 1) return 0;
-    event.NameEvent = row->AsString(QStringLiteral("NameEvent"));
-    event.MonthEvent = row->AsInteger(QStringLiteral("MonthEvent"));
-    event.DayEvent = row->AsInteger(QStringLiteral("DayEvent"));
-    event.YearEvent = row->AsInteger(QStringLiteral("YearEvent"));
-    event.TypeofEvent = static_cast<qint8>(row->AsInteger(QStringLiteral("TypeofEvent")));
+    LoadRecord<TCalendarEvent>(event, *row, kEventColumns);
     return row->AsInteger(QStringLiteral("IDEvent"));
 }
 
 int TdmMain::SaveEvent(TCalendarEvent& event) {
-    return Guarded(*this, [&] {
-        auto row = OpenSQL(QStringLiteral("select * from Events where IDEvent=?"), {event.ID});
-        TTransactionScope transaction(*this);
-        EditOrAppend(*row);
-        row->SetValue(QStringLiteral("NameEvent"), event.NameEvent);
-        row->SetValue(QStringLiteral("DayEvent"), event.DayEvent);
-        row->SetValue(QStringLiteral("MonthEvent"), event.MonthEvent);
-        row->SetValue(QStringLiteral("YearEvent"), event.YearEvent);
-        row->SetValue(QStringLiteral("TypeofEvent"), event.TypeofEvent);
-        row->Post();
-        transaction.Commit();
-        event.SetID(row->AsInteger(QStringLiteral("IDEvent")));
-        return event.ID;
+    return SaveRow<TCalendarEvent>(*this, event, kEventColumns, QStringLiteral("IDEvent"), [&] {
+        return OpenSQL(QStringLiteral("select * from Events where IDEvent=?"), {event.ID});
     });
 }

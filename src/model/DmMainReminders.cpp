@@ -1,4 +1,5 @@
 #include "model/DmMain.h"
+#include "model/RecordSave.h"
 #include "model/ReminderObject.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
@@ -9,6 +10,13 @@
 namespace {
 // Lead times of a job's reminder in minutes: "5 мин" ... "12 часов".
 constexpr int kLeadMinutes[] = {5, 15, 30, 60, 120, 240, 720};
+
+using TReminderColumn = TRecordColumn<TReminderObject>;
+const TReminderColumn kReminderColumns[] = {
+    {"TextReminder", &TReminderObject::TextReminder},
+    {"DateTimeReminder", &TReminderObject::DateTimeReminder},
+    {"FIDJob", &TReminderObject::FIDJob, TReminderColumn::Reference},
+};
 }  // namespace
 
 TQueryPtr TdmMain::OpenReminders(const QString& ids, TQueryPtr query) {
@@ -57,29 +65,13 @@ int TdmMain::DeleteJobReminder(int jobId) {
 int TdmMain::LoadReminder(TReminderObject& reminder) {
     auto row = OpenReminders(QString::number(reminder.ID));
     if (row->IsEmpty()) return 0;
-    reminder.TextReminder = row->AsString(QStringLiteral("TextReminder"));
-    reminder.DateTimeReminder = row->AsFloat(QStringLiteral("DateTimeReminder"));
-    reminder.FIDJob = row->AsInteger(QStringLiteral("FIDJob"));
+    LoadRecord<TReminderObject>(reminder, *row, kReminderColumns);
     return row->AsInteger(QStringLiteral("idReminder"));
 }
 
 int TdmMain::SaveReminder(TReminderObject& reminder) {
-    try {
-        auto row = OpenReminders(QString::number(reminder.ID));
-        TTransactionScope transaction(*this);
-        if (row->IsEmpty()) row->Append();
-        else row->Edit();
-        row->SetValue(QStringLiteral("TextReminder"), reminder.TextReminder);
-        row->SetValue(QStringLiteral("DateTimeReminder"), reminder.DateTimeReminder);
-        row->SetValue(QStringLiteral("FIDJob"), reminder.FIDJob == 0 ? QVariant() : QVariant(reminder.FIDJob));
-        row->Post();
-        transaction.Commit();
-        reminder.SetID(row->AsInteger(QStringLiteral("idReminder")));
-        return reminder.ID;
-    } catch (const EDatabaseError& error) {
-        Prompt().Error(error.Message());
-        return 0;
-    }
+    return SaveRow<TReminderObject>(*this, reminder, kReminderColumns, QStringLiteral("idReminder"),
+                                    [&] { return OpenReminders(QString::number(reminder.ID)); });
 }
 
 void TdmMain::ReloadRemindersAfterRollback() {

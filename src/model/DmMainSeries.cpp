@@ -1,4 +1,5 @@
 #include <QScopeGuard>
+#include <optional>
 #include <QSet>
 
 #include "model/DmMain.h"
@@ -17,6 +18,10 @@ namespace {
 const QString kHorizonKey = QStringLiteral("datesequence");
 // The second bar counts the copies of one series in steps of this many.
 constexpr int kCopyBarMaximum = 5;
+// How far ahead of today series are generated at most.
+constexpr int kHorizonYears = 10;
+// Days generated in one write transaction.
+constexpr int kBatchDays = 31;
 
 class TProgressWindow {
 public:
@@ -73,26 +78,36 @@ int TdmMain::SavePeriodicity(TJob& job) {
 
 TDateTime TdmMain::GetDateSequence() { return static_cast<qint64>(GetConfigNumber(kHorizonKey)); }
 
+TDateTime TdmMain::HorizonLimit() { return DateToDays(DaysToDate(TClock::Today()).addYears(kHorizonYears)); }
+
 bool TdmMain::ExtendSeriesHorizon(TDateTime date) {
     FHorizonError.clear();
-    const TDateTime day = DateOf(date);
-    auto row = OpenSQL(QStringLiteral("select * from Config where codestring=?"), {kHorizonKey});
-    const qint64 horizon = row->IsEmpty() ? 0 : static_cast<qint64>(row->AsFloat(QStringLiteral("NumericConfig")));
+    // Later days are shown as they stand: generating ever further would only fill the base.
+    const TDateTime day = std::min(DateOf(date), HorizonLimit());
+    TDateTime horizon = GetDateSequence();
     if (horizon >= day) return true;
+    const TDateTime start = horizon > 0 ? horizon : std::min(day, TClock::Today());
+    const int batches = int((day - start + kBatchDays - 1) / kBatchDays);
     try {
-        TTransactionScope transaction(*this);
-        GenerateRepeatingJobs(day);
-        if (row->IsEmpty()) {
-            row->Append();
-            row->SetValue(QStringLiteral("codestring"), kHorizonKey);
-        } else {
-            row->Edit();
+        std::optional<TProgressWindow> progress;
+        if (batches > 1) progress.emplace(Prompt(), QStringLiteral("Создание повторяющихся дел"), batches);
+        // Batch after batch, each in its own short write transaction that generates the next days
+        // and raises the horizon over them: another program waits a moment at most, and a failure
+        // between batches leaves every day up to the stored horizon generated once and none after.
+        for (int done = 0;; ++done) {
+            TTransactionScope transaction(*this);
+            // Read under the write lock: another program may have gone further meanwhile, and the
+            // horizon never moves back.
+            horizon = GetDateSequence();
+            if (horizon >= day) break;
+            const TDateTime batchEnd = std::min(day, (horizon > 0 ? horizon : start) + kBatchDays);
+            GenerateRepeatingJobs(batchEnd, !progress);
+            SetConfigNumber(kHorizonKey, batchEnd);
+            transaction.Commit();
+            if (progress) Prompt().ProgressStep(std::min(done + 1, batches));
         }
-        row->SetValue(QStringLiteral("NumericConfig"), day);
-        row->Post();
-        transaction.Commit();
     } catch (const EDatabaseError& error) {
-        // Nothing was generated and the horizon stays, so the next look at a later day tries again.
+        // The batch that failed left nothing; the next look at a later day goes on from the horizon.
         FHorizonError = error.Message();
         ReloadRemindersAfterRollback();
         return false;
@@ -100,7 +115,7 @@ bool TdmMain::ExtendSeriesHorizon(TDateTime date) {
     return true;
 }
 
-void TdmMain::GenerateRepeatingJobs(TDateTime date) {
+void TdmMain::GenerateRepeatingJobs(TDateTime date, bool showProgress) {
     const TDateTime day = DateOf(date);
     const TDateTime horizon = GetDateSequence();
     // Every series that may still have dates after the horizon, with its latest following copy up
@@ -112,7 +127,8 @@ void TdmMain::GenerateRepeatingJobs(TDateTime date) {
                                         "where (DateEnd is null) or (DateEnd=0) or (DateEnd>?)"),
                          {horizon, horizon});
     if (rules->IsEmpty()) return;
-    TProgressWindow progress(Prompt(), QStringLiteral("Создание повторяющихся дел"), rules->RecordCount());
+    std::optional<TProgressWindow> progress;
+    if (showProgress) progress.emplace(Prompt(), QStringLiteral("Создание повторяющихся дел"), rules->RecordCount());
     TJob templateJob(*this);
     auto following = CreateQuery();
     int done = 0;
@@ -133,9 +149,9 @@ void TdmMain::GenerateRepeatingJobs(TDateTime date) {
                  next = NextRepeatDate(templateJob.RepeatRule, next))
                 latest = next;
             const TDateTime next = NextRepeatDate(templateJob.RepeatRule, latest);
-            if (next != 0 && next <= day) GenerateSeriesCopies(templateJob, true, day, latest);
+            if (next != 0 && next <= day) GenerateSeriesCopies(templateJob, showProgress, day, latest);
         }
-        Prompt().ProgressStep(++done);
+        if (showProgress) Prompt().ProgressStep(++done);
     }
 }
 

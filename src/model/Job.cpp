@@ -5,6 +5,39 @@
 #include "storage/Clock.h"
 #include "storage/Prompt.h"
 
+TRecordColumns<TJob> TJob::Columns() {
+    using C = TRecordColumn<TJob>;
+    static const C columns[] = {
+        {"JobSettingDate", &TJob::JobSettingDate},
+        {"JobDate", &TJob::JobDate},
+        {"FIDJobPlace", &TJob::FIDJobPlace},
+        {"PlanJob", &TJob::PlanJob},
+        {"FIDKindJob", &TJob::FIDKindJob},
+        {"TimePlanStart", &TJob::TimePlanStart, C::Time},
+        {"TimePlanStartisPlan", &TJob::TimePlanStartisPlan},
+        {"TimePlanExecution", &TJob::TimePlanExecution, C::Time},
+        {"TimeFactExecution", &TJob::TimeFactExecution, C::Time},
+        {"Completed", &TJob::Completed},
+        {"PlanJobDescription", &TJob::PlanJobDescription},
+        {"FIDTask", &TJob::FIDTask},
+        {"Maked", &TJob::Maked},
+        {"NotShowInWorkDay", &TJob::NotShowInWorkDay},
+        {"RemindFor", &TJob::RemindFor},
+        {"FidImportance", &TJob::FidImportance},
+        {"FidCustomer", &TJob::FidCustomer},
+        {"FidPerson", &TJob::FidPerson},
+        {"FidProject", &TJob::FidProject},
+        {"Modified", &TJob::Modified},
+        {"FidPeriodicity", &TJob::FidPeriodicity},
+    };
+    return columns;
+}
+
+void TJob::RememberStored() {
+    LoadedValues = ColumnValues(*this, Columns());
+    LoadedRule = RepeatRule;
+}
+
 TJob::TJob(TdmMain& data, int id) : TCustomObject(data, id) { TJob::Clear(); }
 
 void TJob::Clear() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CustomObject.h"
+#include "model/RecordColumns.h"
 #include "repeat/PeriodicityRule.h"
 #include "storage/DayCount.h"
 
@@ -18,6 +19,11 @@ public:
     void AssignAttributes(const TJob& source);
     QString EditFormClass() const override { return QStringLiteral("TFormEditJob"); }
     QString PeriodicityText() const;
+
+    // The stored columns of a job, in the order they are read.
+    static TRecordColumns<TJob> Columns();
+    // Takes the values held now as the stored ones (after a load or a save).
+    void RememberStored();
 
     TDateTime JobSettingDate = 0;
     TDateTime JobDate = 0;
@@ -42,6 +48,8 @@ public:
     int FidPeriodicity = 0;
 
     TPeriodicityRule RepeatRule;
+    // The rule as last loaded or saved.
+    TPeriodicityRule LoadedRule;
 
     // How the editor opens the job; 4 for a job planned in addition to BaseJobId.
     qint8 EditMode = 1;

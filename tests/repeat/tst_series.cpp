@@ -15,6 +15,8 @@ private Q_SLOTS:
     void horizon_data();
     void horizon();
     void failedGenerationKeepsHorizon();
+    void farDayGeneratesTenYearsAtMost();
+    void failedBatchKeepsTheBatchesBefore();
     void horizonCatchesUp_data();
     void horizonCatchesUp();
     void generatingAgainMakesNoDuplicates();
@@ -161,6 +163,49 @@ void TestSeries::failedGenerationKeepsHorizon() {
     QCOMPARE(data.GetDateSequence(), T + 7);
     QCOMPARE(Offsets(data, series), Range(0, 7));
     QCOMPARE(Offsets(data, other), (QList<int>{0, 2, 4, 6}));
+}
+
+void TestSeries::farDayGeneratesTenYearsAtMost() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T);
+    const int series = StoreSeries(data, QStringLiteral("Зарядка"), 0, {}, QStringLiteral("0"));
+    const TDateTime limit = EncodeDate(2036, 3, 2);
+    QCOMPARE(TdmMain::HorizonLimit(), limit);
+    QVERIFY(data.ExtendSeriesHorizon(EncodeDate(2100, 6, 1)));
+    QCOMPARE(data.GetDateSequence(), limit);
+    // Later days are shown without generating anything more.
+    QVERIFY(data.ExtendSeriesHorizon(EncodeDate(9999, 12, 31)));
+    QCOMPARE(data.GetDateSequence(), limit);
+    auto dates = data.OpenSQL(QStringLiteral("select count(*), count(distinct JobDate), max(JobDate) from Job "
+                                             "where FidPeriodicity=?"),
+                              {series});
+    QCOMPARE(dates->Value(0).toInt(), int(limit - T) + 1);
+    QCOMPARE(dates->Value(1).toInt(), int(limit - T) + 1);
+    QCOMPARE(dates->Value(2).toDouble(), limit);
+    QVERIFY(!home.Prompt.ProgressOpen);
+}
+
+void TestSeries::failedBatchKeepsTheBatchesBefore() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T);
+    const int series = StoreSeries(data, QStringLiteral("Зарядка"), 0, {}, QStringLiteral("0"));
+    data.ExecSQL(QStringLiteral("create trigger NoCopy before insert on Job when new.JobDate=%1 "
+                                "begin select raise(abort, 'диск полон'); end")
+                     .arg(T + 80));
+    QVERIFY(!data.ExtendSeriesHorizon(T + 100));
+    QVERIFY(data.HorizonError().contains(QStringLiteral("диск полон")));
+    // The days before the failed batch are generated and stored as such, once each.
+    const int horizon = int(data.GetDateSequence() - T);
+    QVERIFY2(horizon > 0 && horizon < 80, qPrintable(QString::number(horizon)));
+    QCOMPARE(Offsets(data, series), Range(0, horizon));
+    QCOMPARE(data.TransactionLevel(), 0);
+    QVERIFY(!home.Prompt.ProgressOpen);
+
+    data.ExecSQL(QStringLiteral("drop trigger NoCopy"));
+    QVERIFY(data.ExtendSeriesHorizon(T + 100));
+    QCOMPARE(Offsets(data, series), Range(0, 100));
 }
 
 void TestSeries::generatingAgainMakesNoDuplicates() {
