@@ -5,8 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build-release --target zaro
-export ZARO_HOME="${ZARO_HOME:-$HOME/.local/share/ZARO}"
-mkdir -p "$ZARO_HOME"
+# The program folder is $ZARO_HOME when set, else the program picks ~/.local/share/ZARO itself.
 zaro=build-release/src/zaro
 [ -f "$("$zaro" base path)" ] || "$zaro" base create --demo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
