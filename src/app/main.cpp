@@ -1,70 +1,50 @@
-#include <QApplication>
-#include <QScreen>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <QCoreApplication>
 #include <QTextStream>
-#include <QThread>
-#include <QTranslator>
 
 #include "app/cli/CommandLine.h"
-#include "app/widgets/ChangeEvent.h"
-#include "app/widgets/DialogPrompt.h"
-#include "app/widgets/EditorSetup.h"
-#include "app/widgets/FormAboutZARO.h"
-#include "app/widgets/FormMain.h"
-#include "app/widgets/MainViews.h"
-#include "app/widgets/ZaroApplication.h"
-#include "model/DmMain.h"
+
+namespace {
+
+// The window program lives beside this one; commands never load the widget libraries.
+std::string WindowProgramPath(const char* argv0) {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    const std::string self = length > 0 ? std::string(buffer, size_t(length)) : std::string(argv0);
+    const size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string("./") : self.substr(0, slash + 1)) + "zaro-gui";
+}
+
+int StartWindow(char* argv[]) {
+    const std::string program = WindowProgramPath(argv[0]);
+    argv[0] = const_cast<char*>(program.c_str());
+    execv(program.c_str(), argv);
+    const int error = errno;
+    if (error == ENOENT)
+        std::fprintf(stderr, "Окно программы не запускается: нет файла %s.\n", program.c_str());
+    else
+        std::fprintf(stderr, "Окно программы не запускается: %s: %s.\n", program.c_str(), std::strerror(error));
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (!TCommandLine::IsCommand(arguments)) return StartWindow(argv);
+
     QCoreApplication::setApplicationName(QStringLiteral("ZARO"));
     QCoreApplication::setOrganizationName(QStringLiteral("ZARO"));
-
-    if (TCommandLine::IsCommand(arguments)) {
-        QCoreApplication app(argc, argv);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return TCommandLine(out, err).Run(arguments);
-    }
-
-    TZaroApplication app(argc, argv);
-    // Hiding the main window to the tray must not end the program.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The interface is Russian whatever the desktop's language: dates, numbers and Qt's own texts.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QStringLiteral("/usr/share/qt6/translations")))
-        QCoreApplication::installTranslator(&qtTexts);
-    TCliArguments options;
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
     QTextStream err(stderr);
-    if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options)) {
-        err << TCommandLine::Usage();
-        return 2;
-    }
-    const bool pause = !options.Flag(QStringLiteral("no-splash"));
-
-    auto* splash = new TFormAboutZARO(QString());
-    splash->SetProgressMode(100);
-    splash->adjustSize();
-    splash->move(splash->screen()->availableGeometry().center() - splash->rect().center());
-    splash->show();
-    splash->SetProgress(0, QString());
-
-    TDialogPrompt prompt;
-    TChangeEvent::Install();
-    TdmMain data;
-    data.SetPrompt(&prompt);
-    if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(options.Value(QStringLiteral("base")));
-
-    splash->SetProgress(20, QStringLiteral("инициализация"));
-    if (pause) QThread::msleep(1000);
-    splash->SetProgress(50, QStringLiteral("Обновление приоритетов"));
-    delete splash;
-
-    InstallEditors(data, prompt);
-    TFormMain window(data, CreateMainView);
-    window.show();
-    window.OpenBase(false);
-    return app.exec();
+    return TCommandLine(out, err).Run(arguments);
 }

@@ -39,7 +39,8 @@ QString TCommandLine::Usage() {
         "  task set N [те же параметры]\n"
         "  task delete N\n"
         "Правило повтора: daily:N, weekly:N:1,3,5 (дни недели, пн=1), monthly:N:ДЕНЬ, yearly:МЕСЯЦ:ДЕНЬ.\n"
-        "Без команды запускается окно программы.\n");
+        "Без команды запускается окно программы: zaro [--home ПАПКА] [--base ФАЙЛ] [--no-splash]\n"
+        "  --no-splash                              без паузы заставки при запуске\n");
 }
 
 int TCommandLine::Usage(const QString& problem) {

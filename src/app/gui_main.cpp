@@ -1,0 +1,12 @@
+#include <QCoreApplication>
+
+#include "app/widgets/WindowMain.h"
+
+// The window program, started by `zaro` when no command is given.
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCoreApplication::setApplicationName(QStringLiteral("ZARO"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ZARO"));
+    return RunWindow(argc, argv, arguments);
+}

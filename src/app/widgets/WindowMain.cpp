@@ -1,0 +1,60 @@
+#include "app/widgets/WindowMain.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTextStream>
+#include <QThread>
+#include <QTranslator>
+
+#include "app/cli/CommandLine.h"
+#include "app/widgets/ChangeEvent.h"
+#include "app/widgets/DialogPrompt.h"
+#include "app/widgets/EditorSetup.h"
+#include "app/widgets/FormAboutZARO.h"
+#include "app/widgets/FormMain.h"
+#include "app/widgets/MainViews.h"
+#include "app/widgets/ZaroApplication.h"
+#include "model/DmMain.h"
+
+int RunWindow(int argc, char* argv[], const QStringList& arguments) {
+    TZaroApplication app(argc, argv);
+    // Hiding the main window to the tray must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The interface is Russian whatever the desktop's language: dates, numbers and Qt's own texts.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QStringLiteral("/usr/share/qt6/translations")))
+        QCoreApplication::installTranslator(&qtTexts);
+    TCliArguments options;
+    QTextStream err(stderr);
+    if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options)) {
+        err << TCommandLine::Usage();
+        return 2;
+    }
+    const bool pause = !options.Flag(QStringLiteral("no-splash"));
+
+    auto* splash = new TFormAboutZARO(QString());
+    splash->SetProgressMode(100);
+    splash->adjustSize();
+    splash->move(splash->screen()->availableGeometry().center() - splash->rect().center());
+    splash->show();
+    splash->SetProgress(0, QString());
+
+    TDialogPrompt prompt;
+    TChangeEvent::Install();
+    TdmMain data;
+    data.SetPrompt(&prompt);
+    if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(options.Value(QStringLiteral("base")));
+
+    splash->SetProgress(20, QStringLiteral("инициализация"));
+    if (pause) QThread::msleep(1000);
+    splash->SetProgress(50, QStringLiteral("Обновление приоритетов"));
+    delete splash;
+
+    InstallEditors(data, prompt);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    return app.exec();
+}
