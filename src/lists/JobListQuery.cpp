@@ -1,6 +1,7 @@
 #include "lists/JobListQuery.h"
 
 #include "storage/IdList.h"
+#include "storage/Schema.h"
 #include "storage/TimeHelpers.h"
 
 QString JobListOrder(const QString& sortField, bool descending) {
@@ -10,7 +11,7 @@ QString JobListOrder(const QString& sortField, bool descending) {
         if (sortField.compare(QLatin1String("NameImportance"), Qt::CaseInsensitive) == 0)
             s = descending ? QStringLiteral("Weight") : QStringLiteral("Weight desc");
         else
-            s = sortField + (descending ? QStringLiteral(" desc") : QString());
+            s = NameOrderTerm(sortField) + (descending ? QStringLiteral(" desc") : QString());
     }
     for (const QString& key : {QStringLiteral("JobDate"), QStringLiteral("Weight desc"), QStringLiteral("JobSettingDate")}) {
         const QString column = key.section(QLatin1Char(' '), 0, 0);

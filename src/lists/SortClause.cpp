@@ -1,5 +1,7 @@
 #include "lists/SortClause.h"
 
+#include "storage/Schema.h"
+
 QString BuildSortClause(const TSortMarker& marker, const QStringList& defaultColumns,
                         const QHash<QString, QString>& mapping) {
     QString s;
@@ -14,10 +16,10 @@ QString BuildSortClause(const TSortMarker& marker, const QStringList& defaultCol
                 break;
             }
         }
-        s = name + s;
+        s = NameOrderTerm(name) + s;
     }
     for (const QString& column : defaultColumns)
-        if (!s.contains(column, Qt::CaseSensitive)) s += QStringLiteral(", ") + column;
+        if (!s.contains(column, Qt::CaseSensitive)) s += QStringLiteral(", ") + NameOrderTerm(column);
     if (s.startsWith(QLatin1Char(','))) s.remove(0, 1);
     return QStringLiteral("order by ") + s;
 }

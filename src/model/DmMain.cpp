@@ -16,7 +16,7 @@ QString TdmMain::GetPassword() const { return FSettings->DatabasePassword; }
 
 QString TdmMain::DescribeOpenError(const QString& error) const {
     if (error.contains(QLatin1String("not a database")) || error.contains(QLatin1String("no such table")) ||
-        error.contains(QLatin1String("no such column")))
+        error.contains(QLatin1String("no such column")) || error.startsWith(QStringLiteral("В базе нет ")))
         return QStringLiteral("Файл не является базой данных программы.");
     return error;
 }

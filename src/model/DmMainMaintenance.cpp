@@ -1,7 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "model/DmMain.h"
@@ -12,6 +17,64 @@
 #include "storage/Schema.h"
 #include "storage/TimeHelpers.h"
 #include "storage/TransactionScope.h"
+
+namespace {
+
+QString Quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QStringList Texts(TFormBaseData& data, const QString& sql, const QVariantList& params = {}) {
+    QStringList texts;
+    auto rows = data.OpenSQL(sql, params);
+    for (rows->First(); !rows->Eof(); rows->Next()) texts << rows->Value(0).toString();
+    return texts;
+}
+
+// Older bases declared their name columns with the program's own collation, which no other SQLite
+// tool knows. A column's collation cannot be altered, so each such table is built anew under a
+// new name, filled with its rows (ids kept), the old one dropped and the new one renamed; its
+// indexes, triggers and autonumber counter are put back. Runs inside the caller's transaction.
+void DropNameCollation(TFormBaseData& data) {
+    const QRegularExpression collation(QStringLiteral("\\s+collate\\s+\"?russian\"?(?=[\\s,)]|$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QString temporary = QStringLiteral("zaro_rebuilt_table");
+    // Renaming must not re-check views and triggers that name the table being replaced.
+    data.ExecSQL(QStringLiteral("pragma legacy_alter_table=on"));
+    for (const QString& table : Texts(data, QStringLiteral("select name from sqlite_master where type='table' and "
+                                                           "name not like 'sqlite%' and sql like '%collate%russian%'"))) {
+        const QString create = data.SelectValue(QStringLiteral("select sql from sqlite_master where type='table' and name=?"),
+                                                {table}).toString();
+        const QStringList dependents =
+            Texts(data, QStringLiteral("select sql from sqlite_master where type in ('index', 'trigger') and "
+                                       "tbl_name=? and sql is not null order by type, name"), {table});
+        const QVariant counter = data.SelectValue(QStringLiteral("select seq from sqlite_sequence where name=?"), {table});
+        QString columns = create.mid(create.indexOf(QLatin1Char('(')));
+        columns.replace(collation, QString());
+        data.ExecSQL(QStringLiteral("create table ") + Quoted(temporary) + QLatin1Char(' ') + columns);
+        data.ExecSQL(QStringLiteral("insert into %1 select * from %2").arg(Quoted(temporary), Quoted(table)));
+        data.ExecSQL(QStringLiteral("drop table ") + Quoted(table));
+        data.ExecSQL(QStringLiteral("alter table %1 rename to %2").arg(Quoted(temporary), Quoted(table)));
+        for (QString statement : dependents) data.ExecSQL(statement.replace(collation, QString()));
+        if (!counter.isNull()) {
+            data.ExecSQL(QStringLiteral("delete from sqlite_sequence where name=?"), {table});
+            data.ExecSQL(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {table, counter});
+        }
+    }
+    data.ExecSQL(QStringLiteral("pragma legacy_alter_table=off"));
+}
+
+// The engine leaves a copy written by "vacuum into" in the system's buffers: it must be on the disk
+// before it replaces the base, or a power loss could leave an empty base behind.
+int SyncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
 
 void TdmMain::CheckBaseVersion() {
     const QString version = GetBaseVersion();
@@ -24,10 +87,21 @@ void TdmMain::CheckBaseVersion() {
         return;
     }
     if (CompareVersions(version, kBaseVersion) < 0) {
+        // From 1.0.2 on the structure is the one the program works with; converting such a base only
+        // frees its names for other tools, so a base that is not converted still opens.
+        const bool workable = CompareVersions(version, QStringLiteral("1.0.2")) >= 0;
+        if (IsReadOnly()) {
+            if (workable) return;
+            Prompt().Error(QStringLiteral("Базу (версия ") + version +
+                           QStringLiteral(") нужно обновить, но она открыта только для чтения. Откройте её "
+                                          "из папки с правом записи."));
+            CloseConnection();
+            return;
+        }
         if (Prompt().Confirm(QStringLiteral(
                 "Для работы программы требуется обновить базу данных. Произвести обновление?")))
             UpgradeBase();
-        else
+        else if (!workable)
             CloseConnection();
     }
 }
@@ -57,6 +131,11 @@ void TdmMain::UpgradeBase() {
         SetBaseVersion(QStringLiteral("1.0.2"));
         SetMinProgramVersion(QStringLiteral("0.5.81"));
     });
+    // Older programs read the result as it is: the lowest program version stays.
+    step(QStringLiteral("1.0.3"), [this] {
+        DropNameCollation(*this);
+        SetBaseVersion(QStringLiteral("1.0.3"));
+    });
     if (ok)
         Prompt().Inform(QStringLiteral("Обновление прошло успешно"));
     else
@@ -77,7 +156,9 @@ bool TdmMain::CompactBase(const QString& source, const QString& destination, con
     if (!sourceInfo.isFile()) error = QStringLiteral("Файл не найден: ") + source;
     if (error.isEmpty() && target.isEmpty()) {
         temporary = std::make_unique<QTemporaryFile>(sourceInfo.absoluteDir().filePath(QStringLiteral("zaroXXXXXX.tmp")));
-        if (!temporary->open()) error = temporary->errorString();
+        if (!temporary->open())
+            error = QStringLiteral("Не удалось записать файл в папку ") + sourceInfo.absolutePath() +
+                    QStringLiteral("\n(") + temporary->errorString() + QLatin1Char(')');
         else target = temporary->fileName();
         if (temporary) temporary->close();
     }
@@ -98,8 +179,11 @@ bool TdmMain::CompactBase(const QString& source, const QString& destination, con
     }
     if (error.isEmpty() && destination.isEmpty()) {
         std::error_code code;
-        std::filesystem::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData(), code);
-        if (code) error = QString::fromLocal8Bit(code.message().c_str());
+        if (const int failure = SyncToDisk(target)) code.assign(failure, std::generic_category());
+        if (!code)
+            std::filesystem::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData(), code);
+        if (code) error = EDatabaseError::FileErrorText(code.value(), source);
+        else SyncToDisk(sourceInfo.absolutePath());
         QFile::remove(source + QStringLiteral("-shm"));
     }
     if (!error.isEmpty()) {

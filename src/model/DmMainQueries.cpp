@@ -81,7 +81,7 @@ TQueryPtr TdmMain::OpenUntimedOpenJobs(TQueryPtr query) {
 TQueryPtr TdmMain::OpenTasks(const QString& ids, TQueryPtr query) {
     query = Reuse(*this, std::move(query));
     query->BeforePost = TaskBeforePost;
-    OpenSQL(ById(QStringLiteral("select * from Task"), QStringLiteral("IDTask"), ids, QStringLiteral(" order by NameTask")),
+    OpenSQL(ById(QStringLiteral("select * from Task"), QStringLiteral("IDTask"), ids, QStringLiteral(" order by NameTask collate RUSSIAN")),
             *query);
     return query;
 }
@@ -89,7 +89,7 @@ TQueryPtr TdmMain::OpenTasks(const QString& ids, TQueryPtr query) {
 TQueryPtr TdmMain::OpenPersons(const QString& ids, TQueryPtr query) {
     query = Reuse(*this, std::move(query));
     OpenSQL(ById(QStringLiteral("select * from Person"), QStringLiteral("IDPerson"), ids,
-                 QStringLiteral(" order by NamePerson")),
+                 QStringLiteral(" order by NamePerson collate RUSSIAN")),
             *query);
     return query;
 }
@@ -97,7 +97,7 @@ TQueryPtr TdmMain::OpenPersons(const QString& ids, TQueryPtr query) {
 TQueryPtr TdmMain::OpenCustomers(const QString& ids, TQueryPtr query) {
     query = Reuse(*this, std::move(query));
     OpenSQL(ById(QStringLiteral("select * from Customer"), QStringLiteral("IDCustomer"), ids,
-                 QStringLiteral(" order by NameCustomer")),
+                 QStringLiteral(" order by NameCustomer collate RUSSIAN")),
             *query);
     return query;
 }
@@ -105,7 +105,7 @@ TQueryPtr TdmMain::OpenCustomers(const QString& ids, TQueryPtr query) {
 TQueryPtr TdmMain::OpenProjects(const QString& ids, TQueryPtr query) {
     query = Reuse(*this, std::move(query));
     OpenSQL(ById(QStringLiteral("select * from Project"), QStringLiteral("IDProject"), ids,
-                 QStringLiteral(" order by NameProject")),
+                 QStringLiteral(" order by NameProject collate RUSSIAN")),
             *query);
     return query;
 }
@@ -126,13 +126,13 @@ TQueryPtr TdmMain::OpenImportance(TQueryPtr query) {
 
 TQueryPtr TdmMain::OpenKindJobs(TQueryPtr query) {
     query = Reuse(*this, std::move(query));
-    OpenSQL(QStringLiteral("select * from KindJob where NameKindJob not like '%--%' order by NameKindJob"), *query);
+    OpenSQL(QStringLiteral("select * from KindJob where NameKindJob not like '%--%' order by NameKindJob collate RUSSIAN"), *query);
     return query;
 }
 
 TQueryPtr TdmMain::OpenJobPlaces(TQueryPtr query) {
     query = Reuse(*this, std::move(query));
-    OpenSQL(QStringLiteral("select * from JobPlace order by NameJobPlace"), *query);
+    OpenSQL(QStringLiteral("select * from JobPlace order by NameJobPlace collate RUSSIAN"), *query);
     return query;
 }
 

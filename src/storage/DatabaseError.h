@@ -17,6 +17,10 @@ public:
     // read-only or busy file or a damaged base is said in Russian, the engine's words follow.
     static EDatabaseError FromEngine(int code, const QString& engineText);
     static EDatabaseError FromSql(const QSqlError& error);
+    // The Russian text for an engine's result code and words.
+    static QString RussianText(int code, const QString& engineText);
+    // The Russian text for a failed file operation (an errno value) on path.
+    static QString FileErrorText(int errorNumber, const QString& path);
 
 private:
     QString FMessage;

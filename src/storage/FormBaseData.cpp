@@ -1,7 +1,9 @@
 #include "storage/FormBaseData.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,6 +14,35 @@
 #include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
 #include "storage/SqlFunctions.h"
+
+namespace {
+
+TFormBaseData::TWriteCheck& WriteCheck() {
+    static TFormBaseData::TWriteCheck check;
+    return check;
+}
+
+// A base in write-ahead-log mode keeps its readers' shared memory beside it: in a folder that cannot
+// be written, such a base cannot even be read.
+bool IsWalBase(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
+}
+
+const QString kReadOnlyNotice = QStringLiteral("База открыта только для чтения: изменения не сохранятся.");
+
+}  // namespace
+
+bool TFormBaseData::CanWrite(const QString& path) {
+    if (WriteCheck()) return WriteCheck()(path);
+    const QFileInfo info(path);
+    return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
+}
+
+void TFormBaseData::SetWriteCheck(TWriteCheck check) { WriteCheck() = std::move(check); }
 
 TFormBaseData::TFormBaseData(QObject* parent)
     : QObject(parent), FConnectionName(QStringLiteral("zaro-") + QUuid::createUuid().toString(QUuid::Id128)) {
@@ -29,6 +60,7 @@ void TFormBaseData::CloseConnection() {
     FConnection = QSqlDatabase();
     QSqlDatabase::removeDatabase(FConnectionName);
     FTransactionLevel = 0;
+    FReadOnly = false;
     FTableInfo.clear();
 }
 
@@ -55,26 +87,42 @@ bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
     try {
         if (!QFileInfo(FDatabasePath).isFile())
             throw EDatabaseError(QStringLiteral("Файл не найден: ") + FDatabasePath);
+        const bool readOnly = !CanWrite(FDatabasePath);
         FConnection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
         FConnection.setDatabaseName(FDatabasePath);
         // A second program on the same base waits for a write to finish instead of failing.
-        FConnection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        FConnection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000") +
+                                      (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (!FConnection.open()) throw EDatabaseError::FromSql(FConnection.lastError());
-        ConfigureConnection();
+        FReadOnly = readOnly;
+        try {
+            ConfigureConnection();
+        } catch (const EDatabaseError&) {
+            if (readOnly && IsWalBase(FDatabasePath))
+                throw EDatabaseError(QStringLiteral("База в режиме журнала WAL лежит в папке без права записи, "
+                                                    "а такую базу нельзя открыть даже для чтения. Скопируйте файл "
+                                                    "базы в папку с правом записи."));
+            throw;
+        }
         CheckBaseVersion();
         if (IsConnected()) {
-            QString journal = SelectValue(QStringLiteral("pragma journal_mode")).toString();
-            if (journal != QLatin1String("wal")) journal = SelectValue(QStringLiteral("pragma journal_mode=wal")).toString();
-            // With the write-ahead log a commit need not wait for the disk: the base stays
-            // consistent after a power loss, which can only take back the last commits.
-            if (journal == QLatin1String("wal")) ExecSQL(QStringLiteral("pragma synchronous=normal"));
+            // A base that cannot be written keeps its journal mode: changing it is a write.
+            if (!FReadOnly) {
+                QString journal = SelectValue(QStringLiteral("pragma journal_mode")).toString();
+                if (journal != QLatin1String("wal"))
+                    journal = SelectValue(QStringLiteral("pragma journal_mode=wal")).toString();
+                // With the write-ahead log a commit need not wait for the disk: the base stays
+                // consistent after a power loss, which can only take back the last commits.
+                if (journal == QLatin1String("wal")) ExecSQL(QStringLiteral("pragma synchronous=normal"));
+            }
             connected = true;
             AfterConnect();
+            if (FReadOnly) Prompt().Inform(kReadOnlyNotice);
         }
     } catch (const EDatabaseError& error) {
         // A failure after the base was accepted is reported but keeps the base open.
         if (!connected) CloseConnection();
-        Prompt().Error(QStringLiteral("Ошибка при открытии файла: ") + fileName + QLatin1Char('\n') +
+        Prompt().Error(QStringLiteral("Ошибка при открытии файла: ") + FDatabasePath + QLatin1Char('\n') +
                        DescribeOpenError(error.Message()));
     }
     return IsConnected();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "storage/DayCount.h"
@@ -24,9 +25,17 @@ public:
     ~TFormBaseData() override;
 
     // Opens a base; relative names resolve against the program folder. Any failure is reported
-    // as "Ошибка при открытии файла: " + the name as given, and leaves no connection open.
+    // as "Ошибка при открытии файла: " + the resolved path, and leaves no connection open. A base
+    // whose file or folder cannot be written is opened for reading only, with a notice.
     bool OpenDatabaseFile(const QString& fileName);
     bool IsConnected() const;
+    bool IsReadOnly() const { return FReadOnly; }
+
+    // Whether a base file and its folder can be written. The check is replaceable because a
+    // test running as root may write everywhere.
+    using TWriteCheck = std::function<bool(const QString& path)>;
+    static bool CanWrite(const QString& path);
+    static void SetWriteCheck(TWriteCheck check);
     void CloseConnection();
     // Full path of the open base, or of the last one tried.
     const QString& DatabasePath() const { return FDatabasePath; }
@@ -76,6 +85,7 @@ private:
     QSqlDatabase FConnection;
     QString FDatabasePath;
     int FTransactionLevel = 0;
+    bool FReadOnly = false;
     QHash<QString, TTableInfo> FTableInfo;
     TPrompt* FPrompt = nullptr;
 };

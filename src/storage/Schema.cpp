@@ -7,51 +7,70 @@
 #include <QTemporaryFile>
 #include <filesystem>
 
+#include "storage/DatabaseError.h"
 #include "storage/SqlFunctions.h"
+
+bool IsNameColumn(const QString& column) {
+    static const QStringList names{
+        QStringLiteral("PlanJob"),      QStringLiteral("NameTask"),       QStringLiteral("NameCustomer"),
+        QStringLiteral("NamePerson"),   QStringLiteral("NameProject"),    QStringLiteral("NameImportance"),
+        QStringLiteral("NameKindJob"),  QStringLiteral("NameJobPlace"),   QStringLiteral("TextReminder"),
+        QStringLiteral("NameEvent")};
+    return names.contains(column.section(QLatin1Char('.'), -1).trimmed(), Qt::CaseInsensitive);
+}
+
+QString NameOrderTerm(const QString& term) {
+    const QString trimmed = term.trimmed();
+    const QString column = trimmed.section(QLatin1Char(' '), 0, 0);
+    if (!IsNameColumn(column)) return term;
+    const QString rest = trimmed.section(QLatin1Char(' '), 1);
+    QString result = column + QStringLiteral(" collate ") + QLatin1String(kRussianCollation);
+    if (!rest.isEmpty()) result += QLatin1Char(' ') + rest;
+    return result;
+}
 
 QStringList SchemaStatements() {
     // Dates, times and durations are REAL day counts; booleans 0/1; missing references NULL.
-    const QString names = QStringLiteral(" collate RUSSIAN");
     return {
         QStringLiteral("pragma application_id=1514230351"),
         QStringLiteral("create table Job (IDJob integer primary key autoincrement, JobSettingDate real, "
-                       "JobDate real, PlanJob text%1, PlanJobDescription text, TimePlanStart real, "
+                       "JobDate real, PlanJob text, PlanJobDescription text, TimePlanStart real, "
                        "TimePlanStartisPlan integer default 0, TimePlanExecution real, "
                        "TimeFactExecution real, Completed integer default 0, Maked text, "
                        "NotShowInWorkDay integer default 0, RemindFor integer, FIDTask integer, "
                        "FIDJobPlace integer, FIDKindJob integer, FidImportance integer, "
                        "FidCustomer integer, FidPerson integer, FidProject integer, "
-                       "FidPeriodicity integer, Modified integer)").arg(names),
+                       "FidPeriodicity integer, Modified integer)"),
         QStringLiteral("create table Periodicity (idPeriodicity integer primary key autoincrement, "
                        "DateBegin real, DateEnd real, NumRepeat integer, KindPeriodicity integer, "
                        "NumDay integer, dayOfWeek integer, NumMonth integer)"),
-        QStringLiteral("create table Task (IDTask integer primary key autoincrement, NameTask text%1, "
+        QStringLiteral("create table Task (IDTask integer primary key autoincrement, NameTask text, "
                        "FIDParentTask integer, DateSettingDate real, DatePlanStart real, "
                        "DatePlanCompletion real, DateFactStart real, DateFactCompletion real, "
                        "Laboriousness real, Percent integer, TaskPriority integer, Note text, "
                        "Results text, FIDTaskSource integer, FIDExecutionplace integer, "
                        "FIDPerson integer, FIDCustomer integer, FIDImportance integer, "
-                       "FIDProject integer)").arg(names),
+                       "FIDProject integer)"),
         QStringLiteral("create table Customer (IDCustomer integer primary key autoincrement, "
-                       "NameCustomer text%1, PhoneCustomer text, AddressCustomer text, "
-                       "FIDImportance integer)").arg(names),
+                       "NameCustomer text, PhoneCustomer text, AddressCustomer text, "
+                       "FIDImportance integer)"),
         QStringLiteral("create table Person (IDPerson integer primary key autoincrement, "
-                       "NamePerson text%1, PhonePerson text, AddressPerson text, FIDCustomer integer, "
-                       "FIDImportance integer)").arg(names),
+                       "NamePerson text, PhonePerson text, AddressPerson text, FIDCustomer integer, "
+                       "FIDImportance integer)"),
         QStringLiteral("create table Project (IDProject integer primary key autoincrement, "
-                       "NameProject text%1, FIDCustomer integer, FIDPerson integer, "
-                       "FIDImportance integer)").arg(names),
+                       "NameProject text, FIDCustomer integer, FIDPerson integer, "
+                       "FIDImportance integer)"),
         QStringLiteral("create table Importance (IDImportance integer primary key autoincrement, "
-                       "NameImportance text%1, Weight real)").arg(names),
+                       "NameImportance text, Weight real)"),
         QStringLiteral("create table KindJob (IDKindJob integer primary key autoincrement, "
-                       "NameKindJob text%1)").arg(names),
+                       "NameKindJob text)"),
         QStringLiteral("create table JobPlace (IDJobPlace integer primary key autoincrement, "
-                       "NameJobPlace text%1)").arg(names),
+                       "NameJobPlace text)"),
         QStringLiteral("create table Reminder (idReminder integer primary key autoincrement, "
-                       "FIDJob integer, DateTimeReminder real, TextReminder text%1)").arg(names),
+                       "FIDJob integer, DateTimeReminder real, TextReminder text)"),
         QStringLiteral("create table Events (IDEvent integer primary key autoincrement, "
-                       "NameEvent text%1, DayEvent integer, MonthEvent integer, YearEvent integer, "
-                       "TypeofEvent integer)").arg(names),
+                       "NameEvent text, DayEvent integer, MonthEvent integer, YearEvent integer, "
+                       "TypeofEvent integer)"),
         QStringLiteral("create table Config (IDConfig integer primary key autoincrement, "
                        "codestring text, NumericConfig real, NameString text)"),
         QStringLiteral("create index JobByDate on Job (JobDate)"),
@@ -62,7 +81,7 @@ QStringList SchemaStatements() {
         QStringLiteral("create index ReminderByMoment on Reminder (DateTimeReminder)"),
         QStringLiteral("create index ConfigByKey on Config (codestring)"),
         QStringLiteral("insert into Config (codestring, NameString) values ('verbase', '%1')").arg(kBaseVersion),
-        QStringLiteral("insert into Config (codestring, NameString) values ('minverprog', '%1')").arg(kProgramVersion),
+        QStringLiteral("insert into Config (codestring, NameString) values ('minverprog', '%1')").arg(kMinProgramVersion),
     };
 }
 
@@ -78,7 +97,8 @@ bool CreateBaseFile(const QString& path, QString& error) {
     }
     QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral("zaroXXXXXX.tmp")));
     if (!temporary.open()) {
-        error = temporary.errorString();
+        error = QStringLiteral("Не удалось записать файл в папку ") + target.absolutePath() + QStringLiteral("\n(") +
+                temporary.errorString() + QLatin1Char(')');
         return false;
     }
     temporary.close();
@@ -93,7 +113,9 @@ bool CreateBaseFile(const QString& path, QString& error) {
         if (rc != SQLITE_OK) break;
         rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
-    if (rc != SQLITE_OK) error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "sqlite");
+    if (rc != SQLITE_OK)
+        error = db ? EDatabaseError::RussianText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)))
+                   : EDatabaseError::RussianText(rc, QString());
     if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR;
     if (rc != SQLITE_OK) return false;
     // Linking rather than renaming refuses to replace a file that appeared meanwhile.
@@ -101,7 +123,7 @@ bool CreateBaseFile(const QString& path, QString& error) {
     std::filesystem::create_hard_link(QFile::encodeName(temporary.fileName()).constData(),
                                       QFile::encodeName(target.absoluteFilePath()).constData(), code);
     if (code) {
-        error = QString::fromLocal8Bit(code.message().c_str());
+        error = EDatabaseError::FileErrorText(code.value(), target.absoluteFilePath());
         return false;
     }
     return true;

@@ -26,17 +26,17 @@ void TestSortClause::clause_data() {
     const auto none = TSortOrder::None, up = TSortOrder::Ascending, down = TSortOrder::Descending;
 
     QTest::newRow("no marker keeps the blank") << "" << none << persons << TMapping{}
-                                               << "order by  NamePerson, PhonePerson";
+                                               << "order by  NamePerson collate RUSSIAN, PhonePerson";
     QTest::newRow("marker without order counts as none") << "PhonePerson" << none << persons << TMapping{}
-                                                         << "order by  NamePerson, PhonePerson";
+                                                         << "order by  NamePerson collate RUSSIAN, PhonePerson";
     QTest::newRow("ascending") << "PhonePerson" << up << persons << TMapping{}
-                               << "order by PhonePerson , NamePerson";
+                               << "order by PhonePerson , NamePerson collate RUSSIAN";
     QTest::newRow("descending") << "PhonePerson" << down << persons << TMapping{}
-                                << "order by PhonePerson DESC, NamePerson";
+                                << "order by PhonePerson DESC, NamePerson collate RUSSIAN";
     QTest::newRow("default column already first") << "NameCustomer" << up << customers << importance
-                                                  << "order by NameCustomer , PhoneCustomer";
+                                                  << "order by NameCustomer collate RUSSIAN , PhoneCustomer";
     QTest::newRow("mapped field, any case") << "nameimportance" << down << customers << importance
-                                            << "order by Weight DESC, NameCustomer, PhoneCustomer";
+                                            << "order by Weight DESC, NameCustomer collate RUSSIAN, PhoneCustomer";
     QTest::newRow("mapped text contains a default") << "NameImportance" << up << jobs << jobImportance
                                                     << "order by Weight desc , JobDate, JobSettingDate";
     QTest::newRow("default found inside another name") << "PlanJobDate" << up << jobs << jobImportance

@@ -72,10 +72,11 @@ void TestDatabase::refusedFiles() {
     QCOMPARE(prompt.Questions.size(), 0);
     QCOMPARE(prompt.Errors.size(), 1);
     if (kind == QLatin1String("newer")) {
-        QCOMPARE(prompt.Errors[0], QStringLiteral("Для работы с выбранной базой (версия 1.0.2) требуется более "
+        QCOMPARE(prompt.Errors[0], QStringLiteral("Для работы с выбранной базой (версия 1.0.3) требуется более "
                                                   "новая версия программы (1.0.1) чем текущая (1.0.0)"));
     } else {
-        QVERIFY2(prompt.Errors[0].startsWith(QStringLiteral("Ошибка при открытии файла: ") + name + '\n'),
+        // The message names the file where it was looked for, not the name as stored.
+        QVERIFY2(prompt.Errors[0].startsWith(QStringLiteral("Ошибка при открытии файла: ") + path + '\n'),
                  qPrintable(prompt.Errors[0]));
         QVERIFY2(prompt.Errors[0].contains(reason), qPrintable(prompt.Errors[0]));
     }
@@ -137,7 +138,7 @@ void TestDatabase::locateAndFieldsIgnoreCase() {
     QCOMPARE(config->AsString(QStringLiteral("namestring")), QStringLiteral("1.0.0"));
     QVERIFY(!config->Locate(QStringLiteral("codestring"), QStringLiteral("nothing")));
     QVERIFY(config->Locate(QStringLiteral("codestring"), QStringLiteral("verbase")));
-    QCOMPARE(config->AsString(QStringLiteral("NameString")), QStringLiteral("1.0.2"));
+    QCOMPARE(config->AsString(QStringLiteral("NameString")), QStringLiteral("1.0.3"));
 }
 
 void TestDatabase::nestedTransactionsRollBackInnerOnly() {
@@ -212,7 +213,8 @@ void TestDatabase::namesSortAsRussianReaderExpects() {
     TdmMain& data = home.Data();
     for (const char* name : {"ёлка", "Яблоко", "ель", "Ежевика", "арбуз", "Ёж", "банан", "Zebra", "apple"})
         data.ExecSQL(QStringLiteral("insert into Customer (NameCustomer) values (?)"), {QString::fromUtf8(name)});
-    auto rows = data.OpenSQL(QStringLiteral("select NameCustomer from Customer order by NameCustomer"));
+    // The program's own lookup orders names; the column itself carries no collation.
+    auto rows = data.OpenCustomers(QString());
     QStringList names;
     for (; !rows->Eof(); rows->Next()) names << rows->AsString(QStringLiteral("NameCustomer"));
     QCOMPARE(names, (QStringList{"apple", "Zebra", "арбуз", "банан", "Ёж", "Ежевика", "ёлка", "ель", "Яблоко"}));

@@ -21,7 +21,7 @@ int TCommandLine::RunJobs(TdmMain& data) {
     if (!OpenBase(data)) return 1;
 
     // A list reaching into the future shows the repeat copies of that period too.
-    data.ExtendSeriesHorizon(to);
+    if (!data.ExtendSeriesHorizon(to)) return HorizonFailed(data);
     QString sql = QStringLiteral(
         "select Job.IDJob, Job.JobDate, Job.PlanJob, Job.TimePlanStart, Job.TimePlanStartisPlan, "
         "Job.TimePlanExecution, Job.TimeFactExecution, Job.Completed, Job.FIDTask, Task.NameTask, "
@@ -78,7 +78,7 @@ int TCommandLine::RunTasks(TdmMain& data) {
     QString sql = QStringLiteral("select * from Task");
     if (FArgs.Flag(QStringLiteral("leaves")))
         sql += QStringLiteral(" where IDTask not in (select FIDParentTask from Task where FIDParentTask is not null)");
-    auto tasks = data.OpenSQL(sql + QStringLiteral(" order by NameTask"));
+    auto tasks = data.OpenSQL(sql + QStringLiteral(" order by NameTask collate RUSSIAN"));
     if (FArgs.Flag(QStringLiteral("json"))) {
         QJsonArray array;
         for (; !tasks->Eof(); tasks->Next()) {

@@ -212,7 +212,7 @@ void TestListFrame::titleClickSetsSortMarker() {
     QPointer<TFormBaseList> reference;
     TFormBaseList* dialog = ShowListWindow(Factory(), nullptr, &reference);
     TFrameTestCustomer& frame = FrameOf(*dialog);
-    QCOMPARE(frame.Order, QString("order by  NameCustomer, PhoneCustomer"));
+    QCOMPARE(frame.Order, QString("order by  NameCustomer collate RUSSIAN, PhoneCustomer"));
     QHeaderView* header = frame.Grid->View()->header();
     auto click = [&](int column) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -224,10 +224,10 @@ void TestListFrame::titleClickSetsSortMarker() {
         const char* order;
         const char* first;
     } steps[] = {
-        {1, {"NameCustomer", TSortOrder::Ascending}, "order by NameCustomer , PhoneCustomer", "Альфа"},
-        {1, {"NameCustomer", TSortOrder::Descending}, "order by NameCustomer DESC, PhoneCustomer", "Вектор"},
-        {2, {"PhoneCustomer", TSortOrder::Ascending}, "order by PhoneCustomer , NameCustomer", "Альфа"},
-        {2, {"PhoneCustomer", TSortOrder::Descending}, "order by PhoneCustomer DESC, NameCustomer", "Вектор"},
+        {1, {"NameCustomer", TSortOrder::Ascending}, "order by NameCustomer collate RUSSIAN , PhoneCustomer", "Альфа"},
+        {1, {"NameCustomer", TSortOrder::Descending}, "order by NameCustomer collate RUSSIAN DESC, PhoneCustomer", "Вектор"},
+        {2, {"PhoneCustomer", TSortOrder::Ascending}, "order by PhoneCustomer , NameCustomer collate RUSSIAN", "Альфа"},
+        {2, {"PhoneCustomer", TSortOrder::Descending}, "order by PhoneCustomer DESC, NameCustomer collate RUSSIAN", "Вектор"},
     };
     for (const auto& step : steps) {
         click(step.column);
