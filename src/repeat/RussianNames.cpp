@@ -13,6 +13,13 @@ QStringList LongMonthNames() {
             QStringLiteral("октябрь"),  QStringLiteral("ноябрь"),   QStringLiteral("декабрь")};
 }
 
+QStringList GenitiveMonthNames() {
+    return {QStringLiteral("января"),   QStringLiteral("февраля"),  QStringLiteral("марта"),
+            QStringLiteral("апреля"),   QStringLiteral("мая"),      QStringLiteral("июня"),
+            QStringLiteral("июля"),     QStringLiteral("августа"),  QStringLiteral("сентября"),
+            QStringLiteral("октября"),  QStringLiteral("ноября"),   QStringLiteral("декабря")};
+}
+
 QStringList WeekdayOrdinalNames() {
     return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
             QStringLiteral("посл.")};
@@ -21,3 +28,5 @@ QStringList WeekdayOrdinalNames() {
 QString LongDayName(int weekday) { return LongDayNames().value(weekday - 1); }
 
 QString LongMonthName(int month) { return LongMonthNames().value(month - 1); }
+
+QString GenitiveMonthName(int month) { return GenitiveMonthNames().value(month - 1); }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "repeat/PeriodicityText.h"
+#include "repeat/RussianNames.h"
 #include "support/RuleFixture.h"
 
 namespace {
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void initTestCase();
     void text_data();
     void text();
+    void monthAfterDayNumber_data();
+    void monthAfterDayNumber();
 };
 
 // The names are Russian whatever locale the program runs under.
@@ -59,6 +62,26 @@ void TestPeriodicityText::text_data() {
 void TestPeriodicityText::text() {
     QFETCH(TPeriodicityRule, rule);
     QTEST(PeriodicityText(rule), "expected");
+}
+
+void TestPeriodicityText::monthAfterDayNumber_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("expected");
+    const char* const texts[] = {"каждого 13 января", "каждого 13 февраля", "каждого 13 марта",
+                                 "каждого 13 апреля", "каждого 13 мая",     "каждого 13 июня",
+                                 "каждого 13 июля",   "каждого 13 августа", "каждого 13 сентября",
+                                 "каждого 13 октября", "каждого 13 ноября", "каждого 13 декабря"};
+    for (int month = 1; month <= 12; ++month)
+        QTest::newRow(texts[month - 1]) << month << QString::fromUtf8(texts[month - 1]);
+    QTest::newRow("no month 0") << 0 << "каждого 13 ";
+    QTest::newRow("no month 13") << 13 << "каждого 13 ";
+}
+
+// A month after a day number takes the genitive, as the yearly page of the rule editor shows it.
+void TestPeriodicityText::monthAfterDayNumber() {
+    QFETCH(int, month);
+    QTEST(QString(QStringLiteral("каждого 13 ") + GenitiveMonthName(month)), "expected");
+    if (month >= 1 && month <= 12) QCOMPARE(GenitiveMonthNames().value(month - 1), GenitiveMonthName(month));
 }
 
 QTEST_GUILESS_MAIN(TestPeriodicityText)

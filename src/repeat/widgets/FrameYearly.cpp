@@ -17,8 +17,9 @@ TFrameYearly::TFrameYearly(QWidget* parent)
       ComboWeekday(new QComboBox(this)),
       ComboMonthWeekday(new QComboBox(this)) {
     SpinDay->setRange(1, kMaxDayOfMonth);
-    ComboMonthDay->addItems(LongMonthNames());
-    ComboMonthWeekday->addItems(LongMonthNames());
+    // Both halves put the month after a number: "каждого 13 декабря", "в 2 вторник марта месяца".
+    ComboMonthDay->addItems(GenitiveMonthNames());
+    ComboMonthWeekday->addItems(GenitiveMonthNames());
     ComboOrdinal->addItems(WeekdayOrdinalNames());
     ComboWeekday->addItems(LongDayNames());
     auto* layout = new QGridLayout(this);

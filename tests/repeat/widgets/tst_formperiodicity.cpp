@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void storedRuleComesBack();
     void buttonsCloseWithTheirResult_data();
     void buttonsCloseWithTheirResult();
+    void yearlyPageReadsAsAPhrase_data();
+    void yearlyPageReadsAsAPhrase();
 };
 
 void TestFormPeriodicity::endDateAfterRepetitions() {
@@ -167,6 +170,30 @@ void TestFormPeriodicity::buttonsCloseWithTheirResult() {
         if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), result);
+}
+
+void TestFormPeriodicity::yearlyPageReadsAsAPhrase_data() {
+    QTest::addColumn<TPeriodicityRule>("rule");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("13 December") << Rule(pkYearly, 13, 0, 11, 0, 0) << "каждого 13 декабря";
+    QTest::newRow("1 May") << Rule(pkYearly, 1, 0, 4, 0, 0) << "каждого 1 мая";
+    QTest::newRow("second Tuesday of March") << Rule(pkYearly, 1, 2, 2, 0, 0) << "в 2 вторник марта месяца";
+}
+
+// The chosen half of the yearly page, read left to right, is a Russian phrase.
+void TestFormPeriodicity::yearlyPageReadsAsAPhrase() {
+    QFETCH(TPeriodicityRule, rule);
+    TTestHome home;
+    TFormPeriodicity form;
+    form.SetRule(rule);
+    const auto* page = PageOf<TFrameYearly>(form, pkYearly);
+    const QStringList words =
+        page->RadioDay->isChecked()
+            ? QStringList{page->RadioDay->text(), page->SpinDay->text(), page->ComboMonthDay->currentText()}
+            : QStringList{page->RadioWeekday->text(), page->ComboOrdinal->currentText(),
+                          page->ComboWeekday->currentText(), page->ComboMonthWeekday->currentText(),
+                          page->findChild<QLabel*>()->text()};
+    QTEST(words.join(QLatin1Char(' ')), "expected");
 }
 
 QTEST_MAIN(TestFormPeriodicity)
