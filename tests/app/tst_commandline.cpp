@@ -21,6 +21,10 @@ private Q_SLOTS:
     void questionsAnsweredByOptions();
     void taskWithJobsIsNotDeleted();
     void repeatingJobGeneratesCopies();
+    void damagedBaseFails_data();
+    void damagedBaseFails();
+    void failedCopiesFailTheListing_data();
+    void failedCopiesFailTheListing();
 
 private:
     struct TResult {
@@ -68,7 +72,8 @@ void TestCommandLine::missingBaseFails() {
     TTestHome home;
     const TResult result = Run(home, {"day"});
     QCOMPARE(result.Code, 1);
-    QVERIFY2(result.Err.contains(QStringLiteral("Ошибка при открытии файла: data\\qel")), qPrintable(result.Err));
+    QVERIFY2(result.Err.contains(QStringLiteral("Ошибка при открытии файла: ") + home.Path(QStringLiteral("data/qel.zaro"))),
+             qPrintable(result.Err));
     QVERIFY(!QFile::exists(home.Path(QStringLiteral("data/qel.zaro"))));
 }
 
@@ -196,6 +201,51 @@ void TestCommandLine::repeatingJobGeneratesCopies() {
     QCOMPARE(placed[0].toObject()["PlanJob"].toString(), QStringLiteral("Планёрка"));
     const TResult list = Run(home, {"jobs", "--from", "2026-12-07", "--to", "2026-12-18", "--json"});
     QCOMPARE(QJsonDocument::fromJson(list.Out.toUtf8()).array().size(), 6);
+}
+
+void TestCommandLine::damagedBaseFails_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("day without jobs") << "drop table Job" << QStringList{"day", "2026-12-09"};
+    QTest::newRow("list without jobs") << "drop table Job" << QStringList{"jobs", "--from", "2026-12-01", "--to", "2026-12-31"};
+    QTest::newRow("tasks without tasks") << "drop table Task" << QStringList{"tasks", "--json"};
+    QTest::newRow("job done without jobs") << "drop table Job" << QStringList{"job", "done", "1"};
+    QTest::newRow("day without settings") << "drop table Config" << QStringList{"day"};
+}
+
+void TestCommandLine::damagedBaseFails() {
+    QFETCH(QString, damage);
+    QFETCH(QStringList, arguments);
+    TTestHome home;
+    home.CreateBase();
+    TdmMain& data = home.Data(false);
+    QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
+    data.ExecSQL(damage);
+    const TResult result = Run(home, arguments);
+    QCOMPARE(result.Code, 1);
+    QVERIFY(!result.Err.trimmed().isEmpty());
+    QVERIFY2(!result.Err.startsWith(QStringLiteral("Неверный вызов")), qPrintable(result.Err));
+}
+
+void TestCommandLine::failedCopiesFailTheListing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("day") << QStringList{"day", "2027-03-03", "--json"};
+    QTest::newRow("jobs") << QStringList{"jobs", "--from", "2026-12-01", "--to", "2027-03-31", "--json"};
+}
+
+void TestCommandLine::failedCopiesFailTheListing() {
+    QFETCH(QStringList, arguments);
+    TTestHome home;
+    home.CreateBase();
+    QCOMPARE(Run(home, {"job", "add", "--title", "Планёрка", "--date", "2026-12-07", "--repeat", "weekly:1:1,3"}).Code, 0);
+    TdmMain& data = home.Data(false);
+    QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
+    // Storing a copy fails as on a full disk.
+    data.ExecSQL("create trigger NoRoom before insert on Job begin select raise(abort, 'database or disk is full'); end");
+    const TResult result = Run(home, arguments);
+    QCOMPARE(result.Code, 1);
+    QCOMPARE(result.Out, QString());
+    QVERIFY2(result.Err.contains(QStringLiteral("Повторяющиеся дела не созданы")), qPrintable(result.Err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -42,7 +42,10 @@ int TCommandLine::RunDay(TdmMain& data) {
         return Usage(QStringLiteral("дата не в виде ГГГГ-ММ-ДД: ") + FArgs.Word(1));
     if (!OpenBase(data)) return 1;
 
+    // A day whose repeat copies could not be made would be shown without them.
+    if (!data.ExtendSeriesHorizon(date)) return HorizonFailed(data);
     const TDayContent day(data, date, 1440);
+    if (!data.HorizonError().isEmpty()) return HorizonFailed(data);
     const TDayLayout& layout = day.Layout();
     std::vector<int> order(layout.Count());
     for (int i = 0; i < layout.Count(); ++i) order[i] = i;

@@ -21,7 +21,7 @@ int TCommandLine::RunJobs(TdmMain& data) {
     if (!OpenBase(data)) return 1;
 
     // A list reaching into the future shows the repeat copies of that period too.
-    data.ExtendSeriesHorizon(to);
+    if (!data.ExtendSeriesHorizon(to)) return HorizonFailed(data);
     QString sql = QStringLiteral(
         "select Job.IDJob, Job.JobDate, Job.PlanJob, Job.TimePlanStart, Job.TimePlanStartisPlan, "
         "Job.TimePlanExecution, Job.TimeFactExecution, Job.Completed, Job.FIDTask, Task.NameTask, "

@@ -2,6 +2,7 @@
 
 #include "model/DmMain.h"
 #include "storage/ConsolePrompt.h"
+#include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
 
 namespace {
@@ -55,22 +56,15 @@ int TCommandLine::Fail(const QString& message) {
     return 1;
 }
 
+int TCommandLine::HorizonFailed(const TdmMain& data) {
+    return Fail(QStringLiteral("Повторяющиеся дела не созданы, список был бы неполным: ") + data.HorizonError());
+}
+
 bool TCommandLine::OpenBase(TdmMain& data) {
     return data.OpenDatabaseFile(data.Settings().GetDatabase());
 }
 
-int TCommandLine::Run(const QStringList& arguments) {
-    if (!FArgs.Parse(arguments)) return Usage(FArgs.Error);
-    if (FArgs.Flag(QStringLiteral("help")) || FArgs.Word(0) == QLatin1String("help")) {
-        FOut << Usage();
-        return 0;
-    }
-    if (!ApplyHome(FArgs)) return Usage(QStringLiteral("пустая папка в --home"));
-    if (FArgs.Flag(QStringLiteral("yes")) && FArgs.Flag(QStringLiteral("no")))
-        return Usage(QStringLiteral("--yes и --no вместе"));
-    const QString command = FArgs.Word(0);
-    if (!kCommands.contains(command)) return Usage(QStringLiteral("неизвестная команда ") + command);
-
+int TCommandLine::RunCommand(const QString& command) {
     TConsolePrompt prompt(FArgs.Flag(QStringLiteral("yes"))  ? TConsolePrompt::TAnswer::Yes
                           : FArgs.Flag(QStringLiteral("no")) ? TConsolePrompt::TAnswer::No
                                                              : TConsolePrompt::TAnswer::Least,
@@ -86,6 +80,29 @@ int TCommandLine::Run(const QStringList& arguments) {
     else if (command == QLatin1String("tasks")) result = RunTasks(data);
     else if (command == QLatin1String("job")) result = RunJob(data);
     else if (command == QLatin1String("task")) result = RunTask(data);
+    return result;
+}
+
+int TCommandLine::Run(const QStringList& arguments) {
+    if (!FArgs.Parse(arguments)) return Usage(FArgs.Error);
+    if (FArgs.Flag(QStringLiteral("help")) || FArgs.Word(0) == QLatin1String("help")) {
+        FOut << Usage();
+        return 0;
+    }
+    if (!ApplyHome(FArgs)) return Usage(QStringLiteral("пустая папка в --home"));
+    if (FArgs.Flag(QStringLiteral("yes")) && FArgs.Flag(QStringLiteral("no")))
+        return Usage(QStringLiteral("--yes и --no вместе"));
+    const QString command = FArgs.Word(0);
+    if (!kCommands.contains(command)) return Usage(QStringLiteral("неизвестная команда ") + command);
+
+    int result = 2;
+    try {
+        result = RunCommand(command);
+    } catch (const EDatabaseError& error) {
+        result = Fail(error.Message());
+    } catch (const std::exception& error) {
+        result = Fail(QStringLiteral("Команда прервана: ") + QString::fromLocal8Bit(error.what()));
+    }
     FOut.flush();
     FErr.flush();
     return result;

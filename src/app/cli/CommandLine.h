@@ -22,6 +22,7 @@ public:
     static QString Usage();
 
 private:
+    int RunCommand(const QString& command);
     int Usage(const QString& problem);
     bool OpenBase(TdmMain& data);
     int RunBase(TdmMain& data);
@@ -31,6 +32,8 @@ private:
     int RunJob(TdmMain& data);
     int RunTask(TdmMain& data);
     int Fail(const QString& message);
+    // Generating the repeat copies of the period failed: the listing would miss them.
+    int HorizonFailed(const TdmMain& data);
 
     TCliArguments FArgs;
     QTextStream& FOut;
