@@ -1,6 +1,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include "app/cli/CommandLine.h"
@@ -25,6 +28,9 @@ private Q_SLOTS:
     void damagedBaseFails();
     void failedCopiesFailTheListing_data();
     void failedCopiesFailTheListing();
+    void badCallsChangeNothing_data();
+    void badCallsChangeNothing();
+    void relativeBaseIsInCurrentDirectory();
 
 private:
     struct TResult {
@@ -246,6 +252,81 @@ void TestCommandLine::failedCopiesFailTheListing() {
     QCOMPARE(result.Code, 1);
     QCOMPARE(result.Out, QString());
     QVERIFY2(result.Err.contains(QStringLiteral("Повторяющиеся дела не созданы")), qPrintable(result.Err));
+}
+
+namespace {
+// Every row of every table, to see that a refused call wrote nothing.
+QString Snapshot(const QString& file) {
+    QString dump;
+    {
+        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("snapshot"));
+        base.setDatabaseName(file);
+        if (!base.open()) return QStringLiteral("not opened");
+        QSqlQuery tables(QStringLiteral("select name from sqlite_master where type='table' order by name"), base);
+        QStringList names;
+        while (tables.next()) names << tables.value(0).toString();
+        for (const QString& name : names) {
+            QSqlQuery rows(QStringLiteral("select * from \"%1\"").arg(name), base);
+            dump += name + QLatin1Char('\n');
+            while (rows.next())
+                for (int i = 0; i < rows.record().count(); ++i) dump += rows.value(i).toString() + QLatin1Char('|');
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("snapshot"));
+    return dump;
+}
+}  // namespace
+
+void TestCommandLine::badCallsChangeNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::newRow("extra word") << QStringList{"job", "delete", "JOB", "30"} << 2;
+    QTest::newRow("extra word in a list") << QStringList{"jobs", "all", "--from", "2026-12-01", "--to", "2026-12-31"} << 2;
+    QTest::newRow("extra word after a task") << QStringList{"task", "delete", "TASK", "5"} << 2;
+    QTest::newRow("option as a value") << QStringList{"job", "set", "JOB", "--title", "--date", "2026-12-10"} << 2;
+    QTest::newRow("empty base") << QStringList{"--base", "", "job", "delete", "JOB"} << 2;
+    QTest::newRow("task not a number") << QStringList{"job", "set", "JOB", "--task", "abc"} << 2;
+    QTest::newRow("task not there") << QStringList{"job", "set", "JOB", "--task", "99999"} << 1;
+    QTest::newRow("plan past a day") << QStringList{"job", "set", "JOB", "--plan", "25:00"} << 2;
+    QTest::newRow("negative plan") << QStringList{"job", "set", "JOB", "--plan", "-0:30"} << 2;
+    QTest::newRow("negative fact") << QStringList{"job", "done", "JOB", "--fact", "-1:00"} << 2;
+    QTest::newRow("negative effort") << QStringList{"task", "set", "TASK", "--effort", "-2:00"} << 2;
+    QTest::newRow("impossible yearly date") << QStringList{"job", "set", "JOB", "--repeat", "yearly:2:30"} << 2;
+    QTest::newRow("until before date") << QStringList{"job", "set", "JOB", "--repeat", "daily:1", "--until", "2026-12-01"} << 2;
+    QTest::newRow("until without repeat") << QStringList{"job", "set", "JOB", "--until", "2027-01-01"} << 2;
+    QTest::newRow("day with a time") << QStringList{"day", "2026-12-13T10:00"} << 2;
+    QTest::newRow("date before 1900") << QStringList{"job", "set", "JOB", "--date", "1899-12-31"} << 2;
+    QTest::newRow("absurd year") << QStringList{"job", "set", "JOB", "--date", "12026-12-31"} << 2;
+    QTest::newRow("signed year") << QStringList{"job", "set", "JOB", "--date", "+2026-12-31"} << 2;
+}
+
+void TestCommandLine::badCallsChangeNothing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    TTestHome home;
+    home.CreateBase();
+    const QString task = Run(home, {"task", "add", "--name", "Отчёт", "--effort", "10:00"}).Out.trimmed();
+    const QString job = Run(home, {"job", "add", "--title", "Написать", "--date", "2026-12-09", "--task", task}).Out.trimmed();
+    QVERIFY(task.toInt() > 0 && job.toInt() > 0);
+    arguments.replaceInStrings(QStringLiteral("JOB"), job).replaceInStrings(QStringLiteral("TASK"), task);
+    const QString before = Snapshot(home.Path(QStringLiteral("data/qel.zaro")));
+    const TResult result = Run(home, arguments);
+    QCOMPARE(result.Code, code);
+    QVERIFY(!result.Err.isEmpty());
+    QCOMPARE(result.Out, QString());
+    QCOMPARE(Snapshot(home.Path(QStringLiteral("data/qel.zaro"))), before);
+}
+
+void TestCommandLine::relativeBaseIsInCurrentDirectory() {
+    TTestHome home;
+    QVERIFY(QDir(home.Path()).mkdir(QStringLiteral("work")));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home.Path(QStringLiteral("work"))));
+    const TResult created = Run(home, {"--base", "mine.zaro", "base", "create"});
+    QDir::setCurrent(previous);
+    QCOMPARE(created.Code, 0);
+    QCOMPARE(created.Out.trimmed(), home.Path(QStringLiteral("work/mine.zaro")));
+    QVERIFY(QFile::exists(home.Path(QStringLiteral("work/mine.zaro"))));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

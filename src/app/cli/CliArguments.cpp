@@ -19,7 +19,7 @@ bool TCliArguments::Parse(const QStringList& arguments) {
             FOptions.insert(name.left(equals), name.mid(equals + 1));
         } else if (kFlags.contains(name)) {
             FFlags.insert(name);
-        } else if (i + 1 < arguments.size()) {
+        } else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--"))) {
             FOptions.insert(name, arguments[++i]);
         } else {
             Error = QStringLiteral("у параметра --%1 нет значения").arg(name);

@@ -1,3 +1,5 @@
+#include <QDate>
+
 #include "app/cli/CliFormat.h"
 #include "app/cli/CommandLine.h"
 #include "model/DmMain.h"
@@ -46,7 +48,8 @@ bool ParseRule(const QString& text, TPeriodicityRule& rule) {
     } else if (kind == QLatin1String("yearly") && parts.size() == 3) {
         rule.KindPeriodicity = pkYearly;
         rule.NumMonth = number(1, 1, 12) - 1;
-        rule.NumDay = number(2, 1, 31);
+        // The day must exist in that month (in a leap year for 29 February).
+        rule.NumDay = number(2, 1, ok ? QDate(2000, rule.NumMonth + 1, 1).daysInMonth() : 31);
     } else {
         ok = false;
     }
@@ -64,6 +67,9 @@ int TCommandLine::RunJob(TdmMain& data) {
     bool idOk = false;
     const int id = FArgs.Word(2).toInt(&idOk);
     if (action != QLatin1String("add") && (!idOk || id <= 0)) return Usage(QStringLiteral("нужен номер дела"));
+    if (!CheckWordCount(action == QLatin1String("add") ? 2 : 3)) return 2;
+    if (FArgs.Has(QStringLiteral("until")) && !FArgs.Has(QStringLiteral("repeat")))
+        return Usage(QStringLiteral("--until только вместе с --repeat"));
 
     TJob job(data);
     auto load = [&]() -> bool {
@@ -83,8 +89,8 @@ int TCommandLine::RunJob(TdmMain& data) {
         if (action == QLatin1String("done")) {
             if (!load()) return 1;
             TDateTime fact = job.TimeFactExecution > 0 ? job.TimeFactExecution : job.TimePlanExecution;
-            if (FArgs.Has(QStringLiteral("fact")) && !ParseCliDuration(FArgs.Value(QStringLiteral("fact")), fact))
-                return Usage(QStringLiteral("--fact в виде Ч:ММ"));
+            if (FArgs.Has(QStringLiteral("fact")) && !ParseCliDuration(FArgs.Value(QStringLiteral("fact")), fact, true))
+                return Usage(QStringLiteral("--fact в виде Ч:ММ, меньше суток"));
             job.Completed = true;
             job.TimeFactExecution = fact;
             const int saved = data.SaveJob(job);
@@ -113,14 +119,17 @@ int TCommandLine::RunJob(TdmMain& data) {
         if (FArgs.Flag(QStringLiteral("approx"))) job.TimePlanStartisPlan = true;
         if (FArgs.Flag(QStringLiteral("firm"))) job.TimePlanStartisPlan = false;
         if (FArgs.Has(QStringLiteral("plan")) &&
-            !ParseCliDuration(FArgs.Value(QStringLiteral("plan")), job.TimePlanExecution))
-            return Usage(QStringLiteral("--plan в виде Ч:ММ"));
+            !ParseCliDuration(FArgs.Value(QStringLiteral("plan")), job.TimePlanExecution, true))
+            return Usage(QStringLiteral("--plan в виде Ч:ММ, меньше суток"));
         if (FArgs.Has(QStringLiteral("fact")) &&
-            !ParseCliDuration(FArgs.Value(QStringLiteral("fact")), job.TimeFactExecution))
-            return Usage(QStringLiteral("--fact в виде Ч:ММ"));
+            !ParseCliDuration(FArgs.Value(QStringLiteral("fact")), job.TimeFactExecution, true))
+            return Usage(QStringLiteral("--fact в виде Ч:ММ, меньше суток"));
         if (FArgs.Has(QStringLiteral("task"))) {
-            const int task = FArgs.Value(QStringLiteral("task")).toInt();
-            if (task < 0) return Usage(QStringLiteral("--task номер задачи"));
+            bool ok = false;
+            const int task = FArgs.Value(QStringLiteral("task")).toInt(&ok);
+            if (!ok || task < 0) return Usage(QStringLiteral("--task номер задачи (0 снимает связь)"));
+            if (task > 0 && data.OpenTasks(QString::number(task))->IsEmpty())
+                return Fail(QStringLiteral("Задача %1 не найдена.").arg(task));
             if (task > 0 && data.TaskHasChildren(task))
                 return Fail(QStringLiteral("Дело можно запланировать только на задачу без подзадач."));
             job.FIDTask = task;
@@ -142,6 +151,8 @@ int TCommandLine::RunJob(TdmMain& data) {
             if (FArgs.Has(QStringLiteral("until")) &&
                 !ParseCliDate(FArgs.Value(QStringLiteral("until")), job.RepeatRule.DateEnd))
                 return Usage(QStringLiteral("--until в виде ГГГГ-ММ-ДД"));
+            if (job.RepeatRule.DateEnd != 0 && job.RepeatRule.DateEnd < job.JobDate)
+                return Usage(QStringLiteral("--until раньше даты дела"));
             if (action == QLatin1String("add")) job.EditSeries = true;
         }
         const int saved = data.SaveJob(job);
@@ -167,6 +178,7 @@ int TCommandLine::RunTask(TdmMain& data) {
     bool idOk = false;
     const int id = FArgs.Word(2).toInt(&idOk);
     if (action != QLatin1String("add") && (!idOk || id <= 0)) return Usage(QStringLiteral("нужен номер задачи"));
+    if (!CheckWordCount(action == QLatin1String("add") ? 2 : 3)) return 2;
     if (!OpenBase(data)) return 1;
     try {
         TTask task(data, action == QLatin1String("add") ? 0 : id);
@@ -193,7 +205,7 @@ int TCommandLine::RunTask(TdmMain& data) {
         if (FArgs.Has(QStringLiteral("start")) && !ParseCliDate(FArgs.Value(QStringLiteral("start")), task.DatePlanStart))
             return Usage(QStringLiteral("--start в виде ГГГГ-ММ-ДД"));
         if (FArgs.Has(QStringLiteral("effort")) &&
-            !ParseCliDuration(FArgs.Value(QStringLiteral("effort")), task.Laboriousness))
+            !ParseCliDuration(FArgs.Value(QStringLiteral("effort")), task.Laboriousness, false))
             return Usage(QStringLiteral("--effort в виде Ч:ММ"));
         if (FArgs.Has(QStringLiteral("percent"))) {
             bool ok = false;

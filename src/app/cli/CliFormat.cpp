@@ -11,8 +11,11 @@ bool ParseCliDate(const QString& text, TDateTime& date) {
         date = TClock::Today();
         return true;
     }
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
+    if (!pattern.match(text).hasMatch()) return false;
     const QDate parsed = QDate::fromString(text, Qt::ISODate);
-    if (!parsed.isValid()) return false;
+    // Day counts start at the end of 1899; earlier dates are typing errors.
+    if (!parsed.isValid() || parsed.year() < 1900) return false;
     date = DateToDays(parsed);
     return true;
 }
@@ -28,10 +31,14 @@ bool ParseCliTime(const QString& text, TDateTime& time) {
     return true;
 }
 
-bool ParseCliDuration(const QString& text, TDateTime& duration) {
+bool ParseCliDuration(const QString& text, TDateTime& duration, bool withinDay) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d{1,6}:\d{2}$)"));
+    if (!pattern.match(text).hasMatch()) return false;
     QString error;
-    duration = ParseDuration(text, error);
-    return error.isEmpty() && duration >= 0;
+    const TDateTime parsed = ParseDuration(text, error);
+    if (!error.isEmpty() || parsed < 0 || (withinDay && parsed >= 1)) return false;
+    duration = parsed;
+    return true;
 }
 
 QString CliDate(TDateTime date) { return date == 0 ? QString() : FormatIsoDate(date); }

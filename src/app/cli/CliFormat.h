@@ -9,7 +9,8 @@
 // Values as the command line reads and writes them: dates "YYYY-MM-DD", times "HH:MM".
 bool ParseCliDate(const QString& text, TDateTime& date);
 bool ParseCliTime(const QString& text, TDateTime& time);
-bool ParseCliDuration(const QString& text, TDateTime& duration);
+// "H:MM"; a job's durations stay below a day (withinDay), a task's effort may exceed it.
+bool ParseCliDuration(const QString& text, TDateTime& duration, bool withinDay);
 QString CliDate(TDateTime date);
 QString CliTime(TDateTime time);
 QString CliDuration(TDateTime duration);

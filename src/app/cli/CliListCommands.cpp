@@ -10,6 +10,7 @@ int TCommandLine::RunJobs(TdmMain& data) {
     const QStringList unknown =
         FArgs.Unknown({"home", "base", "yes", "no", "json", "csv", "from", "to", "filter", "completed"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
+    if (!CheckWordCount(1)) return 2;
     TDateTime from = 0, to = 0;
     if (!ParseCliDate(FArgs.Value(QStringLiteral("from")), from) || !ParseCliDate(FArgs.Value(QStringLiteral("to")), to))
         return Usage(QStringLiteral("нужны --from и --to в виде ГГГГ-ММ-ДД"));
@@ -74,6 +75,7 @@ int TCommandLine::RunJobs(TdmMain& data) {
 int TCommandLine::RunTasks(TdmMain& data) {
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "json", "leaves"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
+    if (!CheckWordCount(1)) return 2;
     if (!OpenBase(data)) return 1;
     QString sql = QStringLiteral("select * from Task");
     if (FArgs.Flag(QStringLiteral("leaves")))

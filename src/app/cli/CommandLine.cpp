@@ -1,5 +1,7 @@
 #include "app/cli/CommandLine.h"
 
+#include <QDir>
+
 #include "model/DmMain.h"
 #include "storage/ConsolePrompt.h"
 #include "storage/DatabaseError.h"
@@ -56,6 +58,18 @@ int TCommandLine::Fail(const QString& message) {
     return 1;
 }
 
+bool TCommandLine::CheckWordCount(int count) {
+    if (FArgs.Words().size() <= count) return true;
+    Usage(QStringLiteral("лишние слова: ") + FArgs.Words().mid(count).join(' '));
+    return false;
+}
+
+QString TCommandLine::BaseOption(const TCliArguments& arguments) {
+    // As every command-line tool does, a relative name means one in the current directory.
+    const QString name = arguments.Value(QStringLiteral("base"));
+    return name.isEmpty() || !QDir::isRelativePath(name) ? name : QDir::current().absoluteFilePath(name);
+}
+
 int TCommandLine::HorizonFailed(const TdmMain& data) {
     return Fail(QStringLiteral("Повторяющиеся дела не созданы, список был бы неполным: ") + data.HorizonError());
 }
@@ -71,7 +85,7 @@ int TCommandLine::RunCommand(const QString& command) {
                           false, &FErr);
     TdmMain data;
     data.SetPrompt(&prompt);
-    if (FArgs.Has(QStringLiteral("base"))) data.Settings().SetDatabase(FArgs.Value(QStringLiteral("base")));
+    if (FArgs.Has(QStringLiteral("base"))) data.Settings().SetDatabase(BaseOption(FArgs));
 
     int result = 2;
     if (command == QLatin1String("base")) result = RunBase(data);
@@ -90,6 +104,8 @@ int TCommandLine::Run(const QStringList& arguments) {
         return 0;
     }
     if (!ApplyHome(FArgs)) return Usage(QStringLiteral("пустая папка в --home"));
+    if (FArgs.Has(QStringLiteral("base")) && FArgs.Value(QStringLiteral("base")).isEmpty())
+        return Usage(QStringLiteral("пустое имя файла в --base"));
     if (FArgs.Flag(QStringLiteral("yes")) && FArgs.Flag(QStringLiteral("no")))
         return Usage(QStringLiteral("--yes и --no вместе"));
     const QString command = FArgs.Word(0);

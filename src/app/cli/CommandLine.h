@@ -20,6 +20,8 @@ public:
     static bool ApplyHome(const TCliArguments& arguments);
     int Run(const QStringList& arguments);
     static QString Usage();
+    // The base named by --base, a relative name taken from the current directory.
+    static QString BaseOption(const TCliArguments& arguments);
 
 private:
     int RunCommand(const QString& command);
@@ -32,6 +34,8 @@ private:
     int RunJob(TdmMain& data);
     int RunTask(TdmMain& data);
     int Fail(const QString& message);
+    // False, with the usage error given, when more words follow the command than it takes.
+    bool CheckWordCount(int count);
     // Generating the repeat copies of the period failed: the listing would miss them.
     int HorizonFailed(const TdmMain& data);
 

@@ -45,7 +45,7 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TChangeEvent::Install();
     TdmMain data;
     data.SetPrompt(&prompt);
-    if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(options.Value(QStringLiteral("base")));
+    if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(TCommandLine::BaseOption(options));
 
     splash->SetProgress(20, QStringLiteral("инициализация"));
     if (pause) QThread::msleep(1000);
