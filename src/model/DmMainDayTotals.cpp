@@ -1,6 +1,7 @@
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/TransactionScope.h"
 
 // Times are compared a half millisecond wide: the stored value and the one computed here may
 // differ in the last binary digit.
@@ -39,13 +40,24 @@ void TdmMain::CarryOverUnfinishedJobs() {
     if (!IsConnected()) return;
     const TDateTime today = TClock::Today();
     auto jobs = OpenUntimedOpenJobs();
-    const int date = jobs->FieldIndex(QStringLiteral("JobDate"));
+    const auto isPast = [&] {
+        const QVariant& date = jobs->Field(QStringLiteral("JobDate"));
+        return !date.isNull() && DateOf(date.toDouble()) < today;
+    };
+    bool anyPast = false;
+    for (; !jobs->Eof() && !anyPast; jobs->Next()) anyPast = isPast();
+    if (!anyPast) return;
+    // Read again under the write lock: a job another program gives a start time or finishes
+    // meanwhile stays where it is.
+    TTransactionScope transaction(*this);
+    jobs = OpenUntimedOpenJobs(std::move(jobs));
     for (; !jobs->Eof(); jobs->Next()) {
-        if (jobs->Value(date).isNull() || DateOf(jobs->Value(date).toDouble()) >= today) continue;
+        if (!isPast()) continue;
         jobs->Edit();
-        jobs->SetValue(date, today);
+        jobs->SetValue(QStringLiteral("JobDate"), today);
         jobs->Post();
     }
+    transaction.Commit();
 }
 
 void TdmMain::TimerTick() {

@@ -6,6 +6,7 @@
 #include "storage/IdList.h"
 #include "storage/Prompt.h"
 #include "storage/TimeHelpers.h"
+#include "storage/TransactionScope.h"
 
 namespace {
 
@@ -175,15 +176,20 @@ bool TdmMain::TaskHasChildren(int taskId) {
 
 void TdmMain::AddUnallocatedTime(int jobId) {
     if (jobId <= 0) return;
+    // The spent time is read and raised under the write lock, so time another program adds
+    // meanwhile is not lost.
+    TTransactionScope transaction(*this);
     auto job = OpenJobs(QString::number(jobId));
     job->Edit();
     job->SetValue(QStringLiteral("TimeFactExecution"),
                   NormaliseTime(job->AsFloat(QStringLiteral("TimeFactExecution")) + FUnallocatedTime));
     job->Post();
+    transaction.Commit();
     CalcDayFactTime();
 }
 
 void TdmMain::SubtractPlanTime(int jobId, int splitJobId) {
+    TTransactionScope transaction(*this);
     auto job = OpenJobs(QString::number(jobId));
     auto split = OpenJobs(QString::number(splitJobId));
     if (job->IsEmpty() || split->IsEmpty()) return;
@@ -193,6 +199,7 @@ void TdmMain::SubtractPlanTime(int jobId, int splitJobId) {
                            TimeOf(split->AsFloat(QStringLiteral("TimePlanExecution")));
     job->SetValue(QStringLiteral("TimePlanExecution"), std::max(rest, 0.0));
     job->Post();
+    transaction.Commit();
 }
 
 void TdmMain::PostponeJob(TJob& job, TDateTime date) {

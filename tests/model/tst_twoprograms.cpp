@@ -22,6 +22,7 @@ class TestTwoPrograms : public QObject {
 private Q_SLOTS:
     void recordsKeepOtherChanges_data();
     void recordsKeepOtherChanges();
+    void sameFieldLaterSaveWins();
     void deletedRecordIsNotBroughtBack_data();
     void deletedRecordIsNotBroughtBack();
     void manySavesOfOtherFieldsAllSurvive();
@@ -198,6 +199,23 @@ void TestTwoPrograms::recordsKeepOtherChanges() {
     // The record that saved last holds what is stored now.
     QVERIFY(ops.HoldsBoth(*first));
     QVERIFY(home.Prompt.Errors.isEmpty());
+}
+
+void TestTwoPrograms::sameFieldLaterSaveWins() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int id = StoreJob(data);
+    TJob first(data, id), second(data, id);
+    QVERIFY(first.Load() > 0 && second.Load() > 0);
+    first.PlanJob = QStringLiteral("Первое");
+    second.PlanJob = QStringLiteral("Второе");
+    second.TimePlanExecution = 0.125;
+    QCOMPARE(second.Save(), id);
+    QCOMPARE(first.Save(), id);
+    TJob stored(data, id);
+    QCOMPARE(stored.Load(), id);
+    QCOMPARE(stored.PlanJob, QStringLiteral("Первое"));
+    QCOMPARE(stored.TimePlanExecution, 0.125);
 }
 
 void TestTwoPrograms::deletedRecordIsNotBroughtBack_data() { KindRows(); }
