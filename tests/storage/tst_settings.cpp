@@ -24,6 +24,7 @@ private Q_SLOTS:
     void givenFolderKeepsUserSettings();
     void programFolderWithoutHome_data();
     void programFolderWithoutHome();
+    void twoProgramsKeepEachOthersPlacements();
 };
 
 static void WriteIni(TTestHome& home, const QString& key, const QString& value) {
@@ -280,5 +281,50 @@ void TestSettings::programFolderWithoutHome() {
     QVERIFY(QFileInfo(path).isDir());
 }
 
-QTEST_GUILESS_MAIN(TestSettings)
+// Stores the placement of one window many times over, as a second program in the same folder does.
+static int WritePlacements(const QString& home, const QString& window) {
+    TProgramFolder::SetOverride(home);
+    for (int i = 1; i <= 40; ++i) {
+        auto settings = OpenUserSettings();
+        settings->setValue(QStringLiteral("Position/%1/Left").arg(window), i);
+        settings->sync();
+        if (settings->status() != QSettings::NoError) return 1;
+    }
+    return 0;
+}
+
+void TestSettings::twoProgramsKeepEachOthersPlacements() {
+    QTemporaryDir home;
+    QList<QProcess*> writers;
+    for (const QString window : {QStringLiteral("TFormMain"), QStringLiteral("TFormTaskList")}) {
+        auto* writer = new QProcess(this);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZARO_TEST_WRITER"), home.path() + QLatin1Char('|') + window);
+        writer->setProcessEnvironment(environment);
+        writer->start(QCoreApplication::applicationFilePath(), {});
+        writers << writer;
+    }
+    for (QProcess* writer : writers) {
+        QVERIFY(writer->waitForFinished(60000));
+        QCOMPARE(writer->exitCode(), 0);
+        delete writer;
+    }
+    TProgramFolder::SetOverride(home.path());
+    auto settings = OpenUserSettings();
+    const int main = settings->value(QStringLiteral("Position/TFormMain/Left")).toInt();
+    const int tasks = settings->value(QStringLiteral("Position/TFormTaskList/Left")).toInt();
+    TProgramFolder::SetOverride(QString());
+    QCOMPARE(main, 40);
+    QCOMPARE(tasks, 40);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString writer = qEnvironmentVariable("ZARO_TEST_WRITER");
+    if (!writer.isEmpty())
+        return WritePlacements(writer.section(QLatin1Char('|'), 0, 0), writer.section(QLatin1Char('|'), 1));
+    TestSettings test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settings.moc"
