@@ -31,6 +31,9 @@ private Q_SLOTS:
     void badCallsChangeNothing_data();
     void badCallsChangeNothing();
     void relativeBaseIsInCurrentDirectory();
+    void controlCharactersNeverReachTheTerminal();
+    void fullOutputFails();
+    void helpNamesTheWindowOption();
 
 private:
     struct TResult {
@@ -327,6 +330,58 @@ void TestCommandLine::relativeBaseIsInCurrentDirectory() {
     QCOMPARE(created.Code, 0);
     QCOMPARE(created.Out.trimmed(), home.Path(QStringLiteral("work/mine.zaro")));
     QVERIFY(QFile::exists(home.Path(QStringLiteral("work/mine.zaro"))));
+}
+
+void TestCommandLine::controlCharactersNeverReachTheTerminal() {
+    TTestHome home;
+    home.CreateBase();
+    const QString title = QStringLiteral("Счёт\x1b]0;chmod\x07 и\rстрока");
+    const QString task = Run(home, {"task", "add", "--name", QStringLiteral("Задача\x1b[2J")}).Out.trimmed();
+    QCOMPARE(Run(home, {"job", "add", "--title", title, "--date", "2026-12-09", "--task", task}).Code, 0);
+    const QStringList period{"jobs", "--from", "2026-12-09", "--to", "2026-12-09"};
+    const auto hasControl = [](const QString& text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\n'); });
+    };
+    for (const QStringList& call : {period, QStringList{"day", "2026-12-09"}, QStringList{"tasks"}, QStringList{"tasks", "--leaves"}}) {
+        const TResult result = Run(home, call);
+        QCOMPARE(result.Code, 0);
+        QVERIFY2(!hasControl(result.Out), qPrintable(call.join(' ')));
+    }
+    QVERIFY(Run(home, period).Out.contains(QStringLiteral("Счёт\\x1B]0;chmod\\x07 и\\x0Dстрока [Задача\\x1B[2J]")));
+    const TResult json = Run(home, period + QStringList{"--json"});
+    QVERIFY(!hasControl(json.Out));
+    QCOMPARE(QJsonDocument::fromJson(json.Out.toUtf8()).array().at(0).toObject()["PlanJob"].toString(), title);
+    const TResult tasks = Run(home, {"tasks", "--json"});
+    QCOMPARE(QJsonDocument::fromJson(tasks.Out.toUtf8()).array().at(0).toObject()["NameTask"].toString(),
+             QStringLiteral("Задача\x1b[2J"));
+    // A bare carriage return splits a record in a spreadsheet unless the field is quoted.
+    const TResult csv = Run(home, period + QStringList{"--csv"});
+    QVERIFY2(csv.Out.contains(QLatin1Char('"') + title + QLatin1Char('"')), qPrintable(csv.Out));
+}
+
+void TestCommandLine::fullOutputFails() {
+    TTestHome home;
+    home.CreateBase();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Run(home, {"job", "add", "--title", QStringLiteral("Дело %1").arg(i), "--date", "2026-12-09"}).Code, 0);
+    for (const QString& format : {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--no")}) {
+        QProcess zaro;
+        zaro.setStandardOutputFile(QStringLiteral("/dev/full"));
+        zaro.start(QStringLiteral(ZARO_BINARY),
+                   {"--home", home.Path(), "jobs", "--from", "2026-12-01", "--to", "2026-12-31", format});
+        QVERIFY(zaro.waitForFinished(30000));
+        QCOMPARE(zaro.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(zaro.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(zaro.readAllStandardError()).contains(QStringLiteral("Результат не записан")));
+    }
+}
+
+void TestCommandLine::helpNamesTheWindowOption() {
+    QProcess zaro;
+    zaro.start(QStringLiteral(ZARO_BINARY), {"--help"});
+    QVERIFY(zaro.waitForFinished(30000));
+    QCOMPARE(zaro.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(zaro.readAllStandardOutput()).contains(QStringLiteral("--no-splash")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

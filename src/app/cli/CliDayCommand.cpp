@@ -89,17 +89,17 @@ int TCommandLine::RunDay(TdmMain& data) {
         if (job["LaneCount"].toInt() > 1)
             FOut << '[' << job["Lane"].toInt() + 1 << '/' << job["LaneCount"].toInt() << "] ";
         FOut << (job["Completed"].toBool() ? QStringLiteral("✓ ") : QString()) << '#' << job["IDJob"].toInt() << ' '
-             << job["PlanJob"].toString() << '\n';
+             << CliPlainText(job["PlanJob"].toString()) << '\n';
     }
     if (!notPlaced.isEmpty()) {
         FOut << QStringLiteral("Не поместились (%1):\n").arg(layout.UnplacedCount());
         for (const auto& value : notPlaced)
-            FOut << "  #" << value.toObject()["IDJob"].toInt() << ' ' << value.toObject()["PlanJob"].toString() << '\n';
+            FOut << "  #" << value.toObject()["IDJob"].toInt() << ' ' << CliPlainText(value.toObject()["PlanJob"].toString()) << '\n';
     }
     if (!others.isEmpty()) {
         FOut << QStringLiteral("Вне календаря:\n");
         for (const auto& value : others)
-            FOut << "  #" << value.toObject()["IDJob"].toInt() << ' ' << value.toObject()["PlanJob"].toString() << '\n';
+            FOut << "  #" << value.toObject()["IDJob"].toInt() << ' ' << CliPlainText(value.toObject()["PlanJob"].toString()) << '\n';
     }
     return 0;
 }

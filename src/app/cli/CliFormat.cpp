@@ -1,6 +1,5 @@
 #include "app/cli/CliFormat.h"
 
-#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include "storage/Clock.h"
@@ -51,7 +50,7 @@ QString CsvLine(const QStringList& fields) {
     QStringList quoted;
     for (QString field : fields) {
         if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
-            field.contains(QLatin1Char(','))) {
+            field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char(','))) {
             field.replace(QLatin1Char('"'), QLatin1String("\"\""));
             field = QLatin1Char('"') + field + QLatin1Char('"');
         }
@@ -60,6 +59,16 @@ QString CsvLine(const QStringList& fields) {
     return quoted.join(QLatin1Char(','));
 }
 
-QString JsonText(const QJsonArray& array) {
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+QString CliPlainText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        // C0, DEL and C1 controls would move the cursor, recolour or retitle the user's terminal.
+        if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
+            shown += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,4 +15,5 @@ QString CliTime(TDateTime time);
 QString CliDuration(TDateTime duration);
 // One CSV line, fields quoted where needed.
 QString CsvLine(const QStringList& fields);
-QString JsonText(const QJsonArray& array);
+// Text for the terminal: control characters shown as visible escapes ("\x1B").
+QString CliPlainText(const QString& text);

@@ -1,7 +1,10 @@
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QHash>
+#include <QSet>
+#include <functional>
 
 #include "app/cli/CliFormat.h"
+#include "app/cli/CliJsonWriter.h"
+#include "app/cli/CliRows.h"
 #include "app/cli/CommandLine.h"
 #include "model/DmMain.h"
 #include "storage/TimeHelpers.h"
@@ -35,38 +38,47 @@ int TCommandLine::RunJobs(TdmMain& data) {
         sql += QStringLiteral(" and Job.PlanJob like ? escape '\\'");
         params << FilterToLikePattern(filter.contains(QLatin1Char('*')) ? filter : QLatin1Char('*') + filter + QLatin1Char('*'));
     }
-    auto jobs = data.OpenSQL(sql + QStringLiteral(" order by Job.JobDate, Job.TimePlanStart, Job.IDJob"), params);
+    // Row by row from the engine to the output: memory stays flat whatever the period.
+    TCliRows jobs(data.Handle(), sql + QStringLiteral(" order by Job.JobDate, Job.TimePlanStart, Job.IDJob"), params);
+    enum { cId, cDate, cTitle, cStart, cStartIsPlan, cPlan, cFact, cCompleted, cTask, cTaskName, cCustomer, cProject };
 
-    const QStringList columns{"IDJob", "JobDate", "TimePlanStart", "TimePlanExecution", "TimeFactExecution",
-                              "Completed", "PlanJob", "FIDTask", "NameTask", "NameCustomer", "NameProject"};
-    auto fields = [&](const TMyQuery& row) {
-        return QStringList{QString::number(row.AsInteger("IDJob")), CliDate(row.AsFloat("JobDate")),
-                           CliTime(row.AsFloat("TimePlanStart")), CliDuration(row.AsFloat("TimePlanExecution")),
-                           CliDuration(row.AsFloat("TimeFactExecution")), row.AsBoolean("Completed") ? "1" : "0",
-                           row.AsString("PlanJob"), QString::number(row.AsInteger("FIDTask")),
-                           row.AsString("NameTask"), row.AsString("NameCustomer"), row.AsString("NameProject")};
-    };
     if (FArgs.Flag(QStringLiteral("json"))) {
-        QJsonArray array;
-        for (; !jobs->Eof(); jobs->Next()) {
-            const QStringList values = fields(*jobs);
-            QJsonObject object;
-            for (int i = 0; i < columns.size(); ++i) object.insert(columns[i], values[i]);
-            object["IDJob"] = jobs->AsInteger("IDJob");
-            object["FIDTask"] = jobs->AsInteger("FIDTask");
-            object["Completed"] = jobs->AsBoolean("Completed");
-            array.append(object);
+        TCliJsonWriter json(FOut);
+        while (jobs.Next() && FOut.status() == QTextStream::Ok) {
+            json.BeginObject();
+            json.Field("Completed", jobs.Integer(cCompleted) != 0);
+            json.Field("FIDTask", jobs.Integer(cTask));
+            json.Field("IDJob", jobs.Integer(cId));
+            json.Field("JobDate", CliDate(jobs.Float(cDate)));
+            json.Field("NameCustomer", jobs.Text(cCustomer));
+            json.Field("NameProject", jobs.Text(cProject));
+            json.Field("NameTask", jobs.Text(cTaskName));
+            json.Field("PlanJob", jobs.Text(cTitle));
+            json.Field("TimeFactExecution", CliDuration(jobs.Float(cFact)));
+            json.Field("TimePlanExecution", CliDuration(jobs.Float(cPlan)));
+            json.Field("TimePlanStart", CliTime(jobs.Float(cStart)));
+            json.EndObject();
         }
-        FOut << JsonText(array);
+        json.Finish();
     } else if (FArgs.Flag(QStringLiteral("csv"))) {
-        FOut << CsvLine(columns) << '\n';
-        for (; !jobs->Eof(); jobs->Next()) FOut << CsvLine(fields(*jobs)) << '\n';
+        FOut << CsvLine({"IDJob", "JobDate", "TimePlanStart", "TimePlanExecution", "TimeFactExecution", "Completed",
+                         "PlanJob", "FIDTask", "NameTask", "NameCustomer", "NameProject"})
+             << '\n';
+        while (jobs.Next() && FOut.status() == QTextStream::Ok)
+            FOut << CsvLine({QString::number(jobs.Integer(cId)), CliDate(jobs.Float(cDate)), CliTime(jobs.Float(cStart)),
+                             CliDuration(jobs.Float(cPlan)), CliDuration(jobs.Float(cFact)),
+                             jobs.Integer(cCompleted) != 0 ? QStringLiteral("1") : QStringLiteral("0"), jobs.Text(cTitle),
+                             QString::number(jobs.Integer(cTask)), jobs.Text(cTaskName), jobs.Text(cCustomer),
+                             jobs.Text(cProject)})
+                 << '\n';
     } else {
-        for (; !jobs->Eof(); jobs->Next()) {
-            const QStringList values = fields(*jobs);
-            FOut << values[1] << ' ' << (values[2].isEmpty() ? QStringLiteral("     ") : values[2]) << ' '
-                 << (jobs->AsBoolean("Completed") ? QStringLiteral("✓") : QStringLiteral(" ")) << " #" << values[0] << ' '
-                 << values[6] << (values[8].isEmpty() ? QString() : QStringLiteral(" [") + values[8] + ']') << '\n';
+        while (jobs.Next() && FOut.status() == QTextStream::Ok) {
+            const QString start = CliTime(jobs.Float(cStart));
+            const QString task = jobs.Text(cTaskName);
+            FOut << CliDate(jobs.Float(cDate)) << ' ' << (start.isEmpty() ? QStringLiteral("     ") : start) << ' '
+                 << (jobs.Integer(cCompleted) != 0 ? QStringLiteral("✓") : QStringLiteral(" ")) << " #"
+                 << jobs.Integer(cId) << ' ' << CliPlainText(jobs.Text(cTitle))
+                 << (task.isEmpty() ? QString() : QStringLiteral(" [") + CliPlainText(task) + ']') << '\n';
         }
     }
     return 0;
@@ -82,24 +94,26 @@ int TCommandLine::RunTasks(TdmMain& data) {
         sql += QStringLiteral(" where IDTask not in (select FIDParentTask from Task where FIDParentTask is not null)");
     auto tasks = data.OpenSQL(sql + QStringLiteral(" order by NameTask collate RUSSIAN"));
     if (FArgs.Flag(QStringLiteral("json"))) {
-        QJsonArray array;
+        TCliJsonWriter json(FOut);
         for (; !tasks->Eof(); tasks->Next()) {
-            array.append(QJsonObject{{"IDTask", tasks->AsInteger("IDTask")},
-                                     {"NameTask", tasks->AsString("NameTask")},
-                                     {"FIDParentTask", tasks->AsInteger("FIDParentTask")},
-                                     {"DatePlanStart", CliDate(tasks->AsFloat("DatePlanStart"))},
-                                     {"DatePlanCompletion", CliDate(tasks->AsFloat("DatePlanCompletion"))},
-                                     {"DateFactStart", CliDate(tasks->AsFloat("DateFactStart"))},
-                                     {"DateFactCompletion", CliDate(tasks->AsFloat("DateFactCompletion"))},
-                                     {"Laboriousness", FormatHours(tasks->AsFloat("Laboriousness"))},
-                                     {"Percent", tasks->AsInteger("Percent")}});
+            json.BeginObject();
+            json.Field("DateFactCompletion", CliDate(tasks->AsFloat("DateFactCompletion")));
+            json.Field("DateFactStart", CliDate(tasks->AsFloat("DateFactStart")));
+            json.Field("DatePlanCompletion", CliDate(tasks->AsFloat("DatePlanCompletion")));
+            json.Field("DatePlanStart", CliDate(tasks->AsFloat("DatePlanStart")));
+            json.Field("FIDParentTask", tasks->AsInteger("FIDParentTask"));
+            json.Field("IDTask", tasks->AsInteger("IDTask"));
+            json.Field("Laboriousness", FormatHours(tasks->AsFloat("Laboriousness")));
+            json.Field("NameTask", tasks->AsString("NameTask"));
+            json.Field("Percent", tasks->AsInteger("Percent"));
+            json.EndObject();
         }
-        FOut << JsonText(array);
+        json.Finish();
         return 0;
     }
     if (FArgs.Flag(QStringLiteral("leaves"))) {
         for (; !tasks->Eof(); tasks->Next())
-            FOut << '#' << tasks->AsInteger("IDTask") << ' ' << tasks->AsString("NameTask") << "  "
+            FOut << '#' << tasks->AsInteger("IDTask") << ' ' << CliPlainText(tasks->AsString("NameTask")) << "  "
                  << tasks->AsInteger("Percent") << "% " << CliDate(tasks->AsFloat("DatePlanCompletion")) << '\n';
         return 0;
     }
@@ -118,7 +132,7 @@ int TCommandLine::RunTasks(TdmMain& data) {
             if (printed.contains(id)) continue;  // a loop in a damaged base prints once
             printed.insert(id);
             tasks->MoveTo(rowOf[id]);
-            FOut << QString(depth * 2, ' ') << '#' << id << ' ' << tasks->AsString("NameTask") << "  "
+            FOut << QString(depth * 2, ' ') << '#' << id << ' ' << CliPlainText(tasks->AsString("NameTask")) << "  "
                  << tasks->AsInteger("Percent") << '%' << '\n';
             print(id, depth + 1);
         }

@@ -120,6 +120,8 @@ int TCommandLine::Run(const QStringList& arguments) {
         result = Fail(QStringLiteral("Команда прервана: ") + QString::fromLocal8Bit(error.what()));
     }
     FOut.flush();
+    // A full disk or a closed pipe behind standard output: the listing did not arrive.
+    if (FOut.status() != QTextStream::Ok) result = Fail(QStringLiteral("Результат не записан: стандартный вывод недоступен для записи."));
     FErr.flush();
     return result;
 }
