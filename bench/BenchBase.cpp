@@ -25,6 +25,7 @@ namespace {
 
 std::unique_ptr<TBenchBase> gBase;
 std::unique_ptr<QTemporaryDir> gHome;
+double gScale = 0;
 
 QString DataFolder() {
     const QByteArray env = qgetenv("ZARO_BENCH_DATA");
@@ -34,6 +35,24 @@ QString DataFolder() {
 }  // namespace
 
 TBenchBase& TBenchBase::Get() { return *gBase; }
+
+void TBenchBase::TakeScaleArgument(int& argc, char** argv) {
+    gScale = qEnvironmentVariableIsSet("ZARO_BENCH_SCALE") ? qEnvironmentVariable("ZARO_BENCH_SCALE").toDouble() : 1;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--scale="))
+            gScale = arg.mid(8).toDouble();
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (gScale <= 0) {
+        std::fprintf(stderr, "bad scale, using 1\n");
+        gScale = 1;
+    }
+}
 
 QString TBenchBase::FreshCopy(const QString& name) const {
     const QString path = QDir(WorkFolder).filePath(name);
@@ -62,11 +81,12 @@ bool TBenchBase::Setup() {
     TBenchBase& b = *gBase;
     const QString folder = DataFolder();
     QDir().mkpath(folder);
-    b.Pristine = QDir(folder).filePath(QStringLiteral("large-seed1.zaro"));
-    b.WorkFolder = QDir(folder).filePath(QStringLiteral("work"));
+    b.Scale = gScale > 0 ? gScale : 1;
+    b.Pristine = QDir(folder).filePath(LargeBaseFileName(1, b.Scale));
+    b.WorkFolder = QDir(folder).filePath(QStringLiteral("work-x%1").arg(b.Scale));
     QDir().mkpath(b.WorkFolder);
     if (!QFile::exists(b.Pristine)) {
-        TLargeBaseOptions options;
+        const TLargeBaseOptions options = LargeBaseOptionsAtScale(b.Scale);
         TLargeBaseSummary summary;
         QString error;
         if (!GenerateLargeBase(b.Pristine, options, &summary, error)) {
@@ -82,6 +102,8 @@ bool TBenchBase::Setup() {
         TdmMain& data = *b.FData;
         b.Today = DateOf(data.GetConfigNumber(QStringLiteral("datesequence")));
         if (b.Today <= 0) throw EDatabaseError(QStringLiteral("the base has no series horizon"));
+        b.JobCount = data.SelectValue(QStringLiteral("select count(*) from Job"), {}).toInt();
+        b.TaskCount = data.SelectValue(QStringLiteral("select count(*) from Task"), {}).toInt();
         b.Now = b.Today + EncodeTime(14, 30);
         TClock::SetNow(b.Now);
         b.BusyDay = data.SelectValue(QStringLiteral("select JobDate from Job where JobDate between ? and ? "

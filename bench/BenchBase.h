@@ -41,6 +41,9 @@ public:
     static TBenchBase& Get();
     // Prepares everything; false (with a message on stderr) when the base cannot be had.
     static bool Setup();
+    // Takes --scale=F from the arguments (default: $ZARO_BENCH_SCALE, else 1): the size of the
+    // generated base, each size cached in its own file.
+    static void TakeScaleArgument(int& argc, char** argv);
     static void Teardown();
 
     // A fresh copy of the generated base under the given file name in the work folder.
@@ -57,6 +60,8 @@ public:
     TDateTime WeekStart = 0;  // Monday of the last full week before today's
     TDateTime MonthFrom = 0, MonthTo = 0;  // the previous calendar month
     TDateTime Now = 0;
+    double Scale = 1;
+    int JobCount = 0, TaskCount = 0;
     TImportanceWeights Weights;
     TDayLayoutSettings LayoutSettings;
     QString Pristine;

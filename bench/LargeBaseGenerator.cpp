@@ -119,6 +119,12 @@ QString Address(TRandom& r) {
 
 TDateTime Minutes(int m) { return m / 1440.0; }
 
+// Jobs before today are done with this chance, and every done job has its spent time.
+constexpr double kPastDoneShare = 0.95;
+// Opening the program carries open, untimed jobs without spent time of past days over to today, so
+// in daily use such jobs lie only on the last few days before today.
+constexpr int kCarryDays = 3;
+
 // Planned durations from 5 minutes to 4 hours, short ones most often.
 int PlanMinutes(TRandom& r) {
     static const int minutes[] = {5, 10, 15, 15, 20, 30, 30, 30, 45, 60, 60, 60, 90, 120, 120, 180, 240};
@@ -219,6 +225,7 @@ private:
     void BuildSeries();
     void BuildPlainJobs(int count);
     void FillJob(TGenJob& job, TDateTime date, bool fromSeries);
+    void SettlePastJob(TGenJob& job, bool done);
     void BuildReminders();
     int PickLeafTask(TDateTime date);
     int MonthIndex(TDateTime date) const {
@@ -480,9 +487,10 @@ void TGenerator::BuildSeries() {
                         rule.NumDay = R.Between(0, kLastWeekdayOrdinal);
                         rule.dayOfWeek = R.Between(1, 7);
                     }
-                    ageDays = R.Between(400, O.Years * 365 - 30);
+                    ageDays = R.Between(400, static_cast<int>(O.Years * 365) - 30);
                     break;
             }
+            ageDays = std::min(ageDays, static_cast<int>(Today - First) - 1);
             const TDateTime begin = NextRepeatDate(rule, Today - ageDays - 1);
             if (begin == 0) continue;
             rule.DateBegin = begin;
@@ -504,14 +512,12 @@ void TGenerator::BuildSeries() {
                 job.SettingDate = std::min(begin, Today);
                 job.Periodicity = id;
                 const bool latest = k + 1 == dates.size();
-                if (dates[k] < Today && !latest) {
-                    const double fate = R.Uniform();
-                    if (fate < 0.8) {  // finished work leaves the series
+                if (dates[k] < Today) {
+                    // Finished work leaves the series; the latest copy stays in it.
+                    SettlePastJob(job, !latest && R.Chance(kPastDoneShare));
+                    if (job.Completed) {
                         job.Periodicity = 0;
-                        job.Completed = true;
-                        if (job.PlanMin) job.FactMin = std::clamp(job.PlanMin * R.Between(60, 140) / 100 / 5 * 5, 5, 240);
-                        if (R.Chance(0.2)) job.Maked = Str(R.Pick(kMakedTexts));
-                    } else if (fate < 0.85) {
+                    } else if (!latest && R.Chance(0.4)) {
                         job.Modified = 1;
                         job.Plan += QStringLiteral(" (изменено)");
                     }
@@ -521,6 +527,19 @@ void TGenerator::BuildSeries() {
             }
         }
     }
+}
+
+// A past job as daily use leaves it: done with its spent time, or open, partly worked on. An open
+// untimed job with no spent time stays only on the last days, as the program carries older ones to
+// today.
+void TGenerator::SettlePastJob(TGenJob& job, bool done) {
+    job.Completed = done;
+    const bool carried = !done && job.StartMinute < 0 && job.Date < Today - kCarryDays;
+    if (done || carried || R.Chance(0.3)) {
+        const int base = job.PlanMin ? job.PlanMin : PlanMinutes(R);
+        job.FactMin = std::clamp(base * R.Between(50, 150) / 100 / 5 * 5, 5, 240);
+    }
+    if (done && R.Chance(0.3)) job.Maked = Str(R.Pick(kMakedTexts));
 }
 
 void TGenerator::BuildPlainJobs(int count) {
@@ -565,15 +584,7 @@ void TGenerator::BuildPlainJobs(int count) {
             TGenJob job;
             FillJob(job, d, false);
             const bool past = d < Today || (d == Today && job.StartMinute >= 0 && job.StartMinute < 11 * 60);
-            if (past) {
-                job.Completed = R.Chance(d == Today ? 0.7 : 0.93);
-                if (job.Completed || R.Chance(0.3)) {
-                    const int base = job.PlanMin ? job.PlanMin : PlanMinutes(R);
-                    if (!job.Completed || R.Chance(0.88))
-                        job.FactMin = std::clamp(base * R.Between(50, 150) / 100 / 5 * 5, 5, 240);
-                }
-                if (job.Completed && R.Chance(0.3)) job.Maked = Str(R.Pick(kMakedTexts));
-            }
+            if (past) SettlePastJob(job, R.Chance(d == Today ? 0.7 : kPastDoneShare));
             Jobs.push_back(job);
         }
     }
@@ -624,6 +635,12 @@ void TGenerator::Build() {
     for (const TGenJob& job : Jobs)
         if (job.Date >= First && job.Date <= Last) ++perDay[static_cast<size_t>(job.Date - First)];
     Summary.BusiestDayJobs = *std::max_element(perDay.begin(), perDay.end());
+    for (const TGenJob& job : Jobs) {
+        if (job.Date >= Today) continue;
+        ++Summary.PastJobs;
+        if (job.Completed) ++Summary.DonePastJobs;
+        if (!job.Completed && job.StartMinute < 0 && job.FactMin == 0) ++Summary.CarriedJobs;
+    }
 }
 
 bool TGenerator::Write(sqlite3* db, QString& error) {
@@ -729,6 +746,26 @@ bool TGenerator::Write(sqlite3* db, QString& error) {
 }
 
 }  // namespace
+
+TLargeBaseOptions LargeBaseOptionsAtScale(double scale) {
+    TLargeBaseOptions o;
+    auto times = [scale](int count) { return std::max(1, static_cast<int>(std::lround(count * scale))); };
+    o.Years = o.Years * scale;
+    o.Jobs = times(o.Jobs);
+    o.Tasks = std::max(5, times(o.Tasks));
+    o.Customers = times(o.Customers);
+    o.Persons = times(o.Persons);
+    o.Projects = times(o.Projects);
+    o.Series = times(o.Series);
+    o.Reminders = times(o.Reminders);
+    o.Events = times(o.Events);
+    return o;
+}
+
+QString LargeBaseFileName(quint64 seed, double scale) {
+    // v2: past jobs mostly done with their spent time, none carried over to today.
+    return QStringLiteral("large-v2-seed%1-x%2.zaro").arg(seed).arg(scale);
+}
 
 bool GenerateLargeBase(const QString& path, const TLargeBaseOptions& options, TLargeBaseSummary* summary,
                        QString& error) {

@@ -11,7 +11,7 @@ struct TLargeBaseOptions {
     // The last day of the ten years; 0 = the clock's today. Jobs run a few weeks past it, the
     // series horizon (Config datesequence) is set to it.
     TDateTime Today = 0;
-    int Years = 10;
+    double Years = 10;
     int Jobs = 100000;  // every job, series copies included
     int Tasks = 10000;  // five levels deep; jobs only on leaves
     int Customers = 300;
@@ -21,6 +21,13 @@ struct TLargeBaseOptions {
     int Reminders = 20000;  // job reminders and free-standing ones together
     int Events = 500;
 };
+
+// The defaults with the period and every count multiplied by scale: a base that many times as old,
+// kept with the same daily density (a day, a week and a month hold as many jobs at every scale).
+TLargeBaseOptions LargeBaseOptionsAtScale(double scale);
+
+// The cache file name of a generated base; it changes whenever the generator writes other contents.
+QString LargeBaseFileName(quint64 seed, double scale);
 
 // What was written.
 struct TLargeBaseSummary {
@@ -32,6 +39,9 @@ struct TLargeBaseSummary {
     int JobReminders = 0;
     int FreeReminders = 0;
     int BusiestDayJobs = 0;  // most jobs on one day
+    int PastJobs = 0;        // dated before today
+    int DonePastJobs = 0;    // of those, completed
+    int CarriedJobs = 0;     // of those, open, untimed and without spent time: opening carries them to today
     TDateTime Today = 0;
     double Seconds = 0;
 };

@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Turns the JSON of `zaro-bench --benchmark_format=json` into the Markdown table of RESULTS.md."""
+"""Turns the JSON of `zaro-bench --benchmark_format=json` into the Markdown table of RESULTS.md.
+
+results_table.py bench.json             the table of one run
+results_table.py --scaling A.json ...   one column per run on a base of another size (--scale=F)
+"""
 import json
 import sys
 
@@ -29,7 +33,11 @@ ROWS = [
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
 
 
-def main(path):
+def fmt(ms):
+    return f"{ms * 1000:.0f} µs" if ms < 1 else (f"{ms:.1f} ms" if ms < 1000 else f"{ms / 1000:.2f} s")
+
+
+def read(path):
     data = json.load(open(path))
     medians, counters, errors = {}, {}, {}
     for b in data["benchmarks"]:
@@ -42,9 +50,45 @@ def main(path):
         scale = SCALE[b.get("time_unit", "ns")]
         medians[name] = (b["real_time"] * scale, b["cpu_time"] * scale)
         counters[name] = {k: v for k, v in b.items() if k in ("rows", "jobs", "copies", "overdue", "tight", "today")}
+    return data.get("context", {}), medians, counters, errors
 
-    def fmt(ms):
-        return f"{ms * 1000:.0f} µs" if ms < 1 else (f"{ms:.1f} ms" if ms < 1000 else f"{ms / 1000:.2f} s")
+
+# benchmark -> (what the scaling table calls it, its bare-SQL twin)
+SCALING_ROWS = [
+    ("BM_MonthJobList", "month's job list with its lookups", "BM_MonthJobList_BareSQL"),
+    ("BM_LeafTaskList", "leaf task list", "BM_LeafTaskList_BareSQL"),
+    ("BM_Week_SelectionAndLayout", "week: 7 columns", "BM_Week_BareSQL"),
+]
+
+
+def scaling(paths):
+    runs = [read(p) for p in paths]
+    runs.sort(key=lambda r: float(r[0].get("scale", 1)))
+    print("| scale | " + " | ".join(f"×{r[0].get('scale', '?')}" for r in runs) + " |")
+    print("|---|" + "---|" * len(runs))
+    print("| base: jobs / tasks | " + " | ".join(
+        f"{int(r[0].get('jobs', 0)):,} / {int(r[0].get('tasks', 0)):,}" for r in runs) + " |")
+    for name, what, bare in SCALING_ROWS:
+        cells = []
+        for _, medians, counters, errors in runs:
+            if name in errors:
+                cells.append("skipped")
+                continue
+            if name not in medians:
+                cells.append("—")
+                continue
+            cpu = medians[name][1]
+            count = counters.get(name, {})
+            size = count.get("rows", count.get("jobs"))
+            cell = fmt(cpu) + (f" ({size:,.0f} rows)" if size is not None else "")
+            if bare in medians:
+                cell += f", bare {fmt(medians[bare][1])}"
+            cells.append(cell)
+        print(f"| {what} (CPU median) | " + " | ".join(cells) + " |")
+
+
+def main(path):
+    _, medians, counters, errors = read(path)
 
     print("| Benchmark | Median (wall) | Median (CPU) | Goal | Met | Layers / bare (CPU) | Counters |")
     print("|---|---|---|---|---|---|---|")
@@ -64,4 +108,7 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "bench.json")
+    if len(sys.argv) > 2 and sys.argv[1] == "--scaling":
+        scaling(sys.argv[2:])
+    else:
+        main(sys.argv[1] if len(sys.argv) > 1 else "bench.json")
