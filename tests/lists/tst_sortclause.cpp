@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "lists/JobListQuery.h"
 #include "lists/SortClause.h"
 
 class TestSortClause : public QObject {
@@ -7,6 +8,8 @@ class TestSortClause : public QObject {
 private Q_SLOTS:
     void clause_data();
     void clause();
+    void jobListOrder_data();
+    void jobListOrder();
 };
 
 using TMapping = QHash<QString, QString>;
@@ -53,6 +56,25 @@ void TestSortClause::clause() {
     QFETCH(TMapping, mapping);
     QFETCH(QString, expected);
     QCOMPARE(BuildSortClause({field, order}, defaults, mapping), expected);
+}
+
+void TestSortClause::jobListOrder_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no field") << "" << false << "order by JobDate, Weight desc, JobSettingDate";
+    QTest::newRow("a name in the Russian order") << "PlanJob" << true
+                                                 << "order by PlanJob collate RUSSIAN desc, JobDate, Weight desc, JobSettingDate";
+    QTest::newRow("other columns as they are") << "TimePlanExecution" << false
+                                               << "order by TimePlanExecution, JobDate, Weight desc, JobSettingDate";
+    QTest::newRow("importance by its weight") << "NameImportance" << false << "order by Weight desc, JobDate, JobSettingDate";
+}
+
+void TestSortClause::jobListOrder() {
+    QFETCH(QString, field);
+    QFETCH(bool, descending);
+    QFETCH(QString, expected);
+    QCOMPARE(JobListOrder(field, descending), expected);
 }
 
 QTEST_APPLESS_MAIN(TestSortClause)
