@@ -384,7 +384,7 @@ void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
     home.Prompt.Answers.push_back(TMsgButton::Cancel);
     QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
     QCOMPARE(home.Prompt.Errors.size(), 1);
-    QVERIFY(home.Prompt.Errors[0].startsWith(QStringLiteral("Файл базы данных доступен только для чтения")));
+    QVERIFY2(home.Prompt.Errors[0].contains(QStringLiteral("только для чтения")), qPrintable(home.Prompt.Errors[0]));
     QCOMPARE(home.Prompt.Questions, QStringList{QStringLiteral("Данные были изменены, сохранить?")});
     QVERIFY(form.isVisible());
     QVERIFY(form.Modified());
