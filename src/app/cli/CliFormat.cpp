@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "app/cli/CliOutput.h"
+
 #include "storage/Clock.h"
 #include "storage/TimeHelpers.h"
 
@@ -46,17 +48,22 @@ QString CliTime(TDateTime time) { return time == 0 ? QString() : FormatClock(tim
 
 QString CliDuration(TDateTime duration) { return duration == 0 ? QString() : FormatDuration(duration); }
 
-QString CsvLine(const QStringList& fields) {
-    QStringList quoted;
-    for (QString field : fields) {
-        if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
-            field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char(','))) {
-            field.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            field = QLatin1Char('"') + field + QLatin1Char('"');
-        }
-        quoted << field;
+void CsvField(TCliOutput& out, QByteArrayView utf8) {
+    bool quote = false;
+    for (const char c : utf8)
+        if (c == ',' || c == ';' || c == '"' || c == '\n' || c == '\r') quote = true;
+    if (!quote) {
+        out << utf8;
+        return;
     }
-    return quoted.join(QLatin1Char(','));
+    out << '"';
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '"') continue;
+        out << utf8.sliced(runStart, i + 1 - runStart) << '"';
+        runStart = i + 1;
+    }
+    out << utf8.sliced(runStart) << '"';
 }
 
 QString CliPlainText(const QString& text) {

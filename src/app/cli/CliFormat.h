@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ bool ParseCliDuration(const QString& text, TDateTime& duration, bool withinDay);
 QString CliDate(TDateTime date);
 QString CliTime(TDateTime time);
 QString CliDuration(TDateTime duration);
-// One CSV line, fields quoted where needed.
-QString CsvLine(const QStringList& fields);
+// One CSV field of UTF-8 text, quoted where needed.
+void CsvField(class TCliOutput& out, QByteArrayView utf8);
 // Text for the terminal: control characters shown as visible escapes ("\x1B").
 QString CliPlainText(const QString& text);

@@ -1,6 +1,8 @@
 #include "app/cli/CliJsonWriter.h"
 
-TCliJsonWriter::TCliJsonWriter(QTextStream& out) : FOut(out) { FOut << "[\n"; }
+#include <QByteArray>
+
+TCliJsonWriter::TCliJsonWriter(TCliOutput& out) : FOut(out) { FOut << "[\n"; }
 
 void TCliJsonWriter::BeginObject() {
     FOut << (FFirstObject ? "    {\n" : ",\n    {\n");
@@ -13,14 +15,16 @@ void TCliJsonWriter::Key(const char* key) {
     FFirstField = false;
 }
 
-void TCliJsonWriter::Field(const char* key, const QString& value) {
+void TCliJsonWriter::Field(const char* key, QByteArrayView utf8) {
     Key(key);
-    FOut << Quoted(value);
+    Quote(FOut, utf8);
 }
+
+void TCliJsonWriter::Field(const char* key, const QString& value) { Field(key, QByteArrayView(value.toUtf8())); }
 
 void TCliJsonWriter::Field(const char* key, int value) {
     Key(key);
-    FOut << value;
+    FOut.Number(value);
 }
 
 void TCliJsonWriter::Field(const char* key, bool value) {
@@ -28,32 +32,64 @@ void TCliJsonWriter::Field(const char* key, bool value) {
     FOut << (value ? "true" : "false");
 }
 
+void TCliJsonWriter::DateField(const char* key, TDateTime date) {
+    Key(key);
+    FOut << '"';
+    FOut.Date(date);
+    FOut << '"';
+}
+
+void TCliJsonWriter::TimeField(const char* key, TDateTime time) {
+    Key(key);
+    FOut << '"';
+    FOut.Time(time);
+    FOut << '"';
+}
+
+void TCliJsonWriter::DurationField(const char* key, TDateTime duration) {
+    Key(key);
+    FOut << '"';
+    FOut.Duration(duration);
+    FOut << '"';
+}
+
 void TCliJsonWriter::EndObject() { FOut << "\n    }"; }
 
 void TCliJsonWriter::Finish() { FOut << (FFirstObject ? "]\n" : "\n]\n"); }
 
-QString TCliJsonWriter::Quoted(const QString& value) {
-    QString text;
-    text.reserve(value.size() + 2);
-    text += QLatin1Char('"');
-    for (const QChar c : value) {
-        const ushort code = c.unicode();
-        switch (code) {
-        case '"': text += QLatin1String("\\\""); break;
-        case '\\': text += QLatin1String("\\\\"); break;
-        case '\b': text += QLatin1String("\\b"); break;
-        case '\f': text += QLatin1String("\\f"); break;
-        case '\n': text += QLatin1String("\\n"); break;
-        case '\r': text += QLatin1String("\\r"); break;
-        case '\t': text += QLatin1String("\\t"); break;
-        default:
-            // Besides what JSON demands, DEL and the C1 controls: the text may end up on a terminal.
-            if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
-                text += QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
-            else
-                text += c;
-        }
+void TCliJsonWriter::Quote(TCliOutput& out, QByteArrayView utf8) {
+    // Broken UTF-8 from a damaged row is written with replacement characters, still valid JSON.
+    QByteArray repaired;
+    if (!utf8.isValidUtf8()) {
+        repaired = QString::fromUtf8(utf8).toUtf8();
+        utf8 = repaired;
     }
-    text += QLatin1Char('"');
-    return text;
+    static const char kHex[] = "0123456789abcdef";
+    out << '"';
+    qsizetype runStart = 0;
+    const qsizetype size = utf8.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        // C1 controls are U+0080..U+009F: 0xC2 followed by 0x80..0x9F.
+        const bool c1 = c == 0xC2 && i + 1 < size && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if (c >= 0x20 && c != '"' && c != '\\' && c != 0x7F && !c1) continue;
+        out << utf8.sliced(runStart, i - runStart);
+        unsigned code = c;
+        if (c1) code = static_cast<unsigned char>(utf8[++i]);
+        switch (code) {
+        case '"': out << "\\\""; break;
+        case '\\': out << "\\\\"; break;
+        case '\b': out << "\\b"; break;
+        case '\f': out << "\\f"; break;
+        case '\n': out << "\\n"; break;
+        case '\r': out << "\\r"; break;
+        case '\t': out << "\\t"; break;
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+            out << QByteArrayView(escape, 6);
+        }
+        }
+        runStart = i + 1;
+    }
+    out << utf8.sliced(runStart) << '"';
 }

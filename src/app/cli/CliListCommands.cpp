@@ -4,6 +4,7 @@
 
 #include "app/cli/CliFormat.h"
 #include "app/cli/CliJsonWriter.h"
+#include "app/cli/CliOutput.h"
 #include "app/cli/CliRows.h"
 #include "app/cli/CommandLine.h"
 #include "model/DmMain.h"
@@ -43,34 +44,50 @@ int TCommandLine::RunJobs(TdmMain& data) {
     enum { cId, cDate, cTitle, cStart, cStartIsPlan, cPlan, cFact, cCompleted, cTask, cTaskName, cCustomer, cProject };
 
     if (FArgs.Flag(QStringLiteral("json"))) {
-        TCliJsonWriter json(FOut);
-        while (jobs.Next() && FOut.status() == QTextStream::Ok) {
+        TCliOutput out(FOut);
+        TCliJsonWriter json(out);
+        while (jobs.Next() && !out.Failed()) {
             json.BeginObject();
             json.Field("Completed", jobs.Integer(cCompleted) != 0);
             json.Field("FIDTask", jobs.Integer(cTask));
             json.Field("IDJob", jobs.Integer(cId));
-            json.Field("JobDate", CliDate(jobs.Float(cDate)));
-            json.Field("NameCustomer", jobs.Text(cCustomer));
-            json.Field("NameProject", jobs.Text(cProject));
-            json.Field("NameTask", jobs.Text(cTaskName));
-            json.Field("PlanJob", jobs.Text(cTitle));
-            json.Field("TimeFactExecution", CliDuration(jobs.Float(cFact)));
-            json.Field("TimePlanExecution", CliDuration(jobs.Float(cPlan)));
-            json.Field("TimePlanStart", CliTime(jobs.Float(cStart)));
+            json.DateField("JobDate", jobs.Float(cDate));
+            json.Field("NameCustomer", jobs.Utf8(cCustomer));
+            json.Field("NameProject", jobs.Utf8(cProject));
+            json.Field("NameTask", jobs.Utf8(cTaskName));
+            json.Field("PlanJob", jobs.Utf8(cTitle));
+            json.DurationField("TimeFactExecution", jobs.Float(cFact));
+            json.DurationField("TimePlanExecution", jobs.Float(cPlan));
+            json.TimeField("TimePlanStart", jobs.Float(cStart));
             json.EndObject();
         }
         json.Finish();
     } else if (FArgs.Flag(QStringLiteral("csv"))) {
-        FOut << CsvLine({"IDJob", "JobDate", "TimePlanStart", "TimePlanExecution", "TimeFactExecution", "Completed",
-                         "PlanJob", "FIDTask", "NameTask", "NameCustomer", "NameProject"})
-             << '\n';
-        while (jobs.Next() && FOut.status() == QTextStream::Ok)
-            FOut << CsvLine({QString::number(jobs.Integer(cId)), CliDate(jobs.Float(cDate)), CliTime(jobs.Float(cStart)),
-                             CliDuration(jobs.Float(cPlan)), CliDuration(jobs.Float(cFact)),
-                             jobs.Integer(cCompleted) != 0 ? QStringLiteral("1") : QStringLiteral("0"), jobs.Text(cTitle),
-                             QString::number(jobs.Integer(cTask)), jobs.Text(cTaskName), jobs.Text(cCustomer),
-                             jobs.Text(cProject)})
-                 << '\n';
+        TCliOutput out(FOut);
+        out << "IDJob,JobDate,TimePlanStart,TimePlanExecution,TimeFactExecution,Completed,PlanJob,FIDTask,NameTask,"
+               "NameCustomer,NameProject\n";
+        while (jobs.Next() && !out.Failed()) {
+            out.Number(jobs.Integer(cId));
+            out << ',';
+            out.Date(jobs.Float(cDate));
+            out << ',';
+            out.Time(jobs.Float(cStart));
+            out << ',';
+            out.Duration(jobs.Float(cPlan));
+            out << ',';
+            out.Duration(jobs.Float(cFact));
+            out << (jobs.Integer(cCompleted) != 0 ? ",1," : ",0,");
+            CsvField(out, jobs.Utf8(cTitle));
+            out << ',';
+            out.Number(jobs.Integer(cTask));
+            out << ',';
+            CsvField(out, jobs.Utf8(cTaskName));
+            out << ',';
+            CsvField(out, jobs.Utf8(cCustomer));
+            out << ',';
+            CsvField(out, jobs.Utf8(cProject));
+            out << '\n';
+        }
     } else {
         while (jobs.Next() && FOut.status() == QTextStream::Ok) {
             const QString start = CliTime(jobs.Float(cStart));
@@ -94,13 +111,14 @@ int TCommandLine::RunTasks(TdmMain& data) {
         sql += QStringLiteral(" where IDTask not in (select FIDParentTask from Task where FIDParentTask is not null)");
     auto tasks = data.OpenSQL(sql + QStringLiteral(" order by NameTask collate RUSSIAN"));
     if (FArgs.Flag(QStringLiteral("json"))) {
-        TCliJsonWriter json(FOut);
-        for (; !tasks->Eof(); tasks->Next()) {
+        TCliOutput out(FOut);
+        TCliJsonWriter json(out);
+        for (; !tasks->Eof() && !out.Failed(); tasks->Next()) {
             json.BeginObject();
-            json.Field("DateFactCompletion", CliDate(tasks->AsFloat("DateFactCompletion")));
-            json.Field("DateFactStart", CliDate(tasks->AsFloat("DateFactStart")));
-            json.Field("DatePlanCompletion", CliDate(tasks->AsFloat("DatePlanCompletion")));
-            json.Field("DatePlanStart", CliDate(tasks->AsFloat("DatePlanStart")));
+            json.DateField("DateFactCompletion", tasks->AsFloat("DateFactCompletion"));
+            json.DateField("DateFactStart", tasks->AsFloat("DateFactStart"));
+            json.DateField("DatePlanCompletion", tasks->AsFloat("DatePlanCompletion"));
+            json.DateField("DatePlanStart", tasks->AsFloat("DatePlanStart"));
             json.Field("FIDParentTask", tasks->AsInteger("FIDParentTask"));
             json.Field("IDTask", tasks->AsInteger("IDTask"));
             json.Field("Laboriousness", FormatHours(tasks->AsFloat("Laboriousness")));

@@ -39,6 +39,11 @@ int TCliRows::Integer(int column) const { return sqlite3_column_int(FStatement, 
 
 double TCliRows::Float(int column) const { return sqlite3_column_double(FStatement, column); }
 
+QByteArrayView TCliRows::Utf8(int column) const {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(FStatement, column) : 0);
+}
+
 QString TCliRows::Text(int column) const {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStatement, column)),
                              sqlite3_column_bytes(FStatement, column));

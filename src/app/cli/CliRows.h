@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 
@@ -22,6 +23,8 @@ public:
     int Integer(int column) const;
     double Float(int column) const;
     QString Text(int column) const;
+    // The text's UTF-8 bytes as stored, valid until the next step.
+    QByteArrayView Utf8(int column) const;
 
 private:
     [[noreturn]] void Fail() const;
