@@ -85,7 +85,8 @@ bool TdmMain::ExtendSeriesHorizon(TDateTime date) {
     // Later days are shown as they stand: generating ever further would only fill the base.
     const TDateTime day = std::min(DateOf(date), HorizonLimit());
     TDateTime horizon = GetDateSequence();
-    if (horizon >= day) return true;
+    // A base that cannot be written is shown as it stands.
+    if (horizon >= day || IsReadOnly()) return true;
     const TDateTime start = horizon > 0 ? horizon : std::min(day, TClock::Today());
     const int batches = int((day - start + kBatchDays - 1) / kBatchDays);
     try {

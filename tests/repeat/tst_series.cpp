@@ -16,6 +16,7 @@ private Q_SLOTS:
     void horizon();
     void failedGenerationKeepsHorizon();
     void farDayGeneratesTenYearsAtMost();
+    void readOnlyBaseShowsWithoutGenerating();
     void failedBatchKeepsTheBatchesBefore();
     void horizonCatchesUp_data();
     void horizonCatchesUp();
@@ -184,6 +185,24 @@ void TestSeries::farDayGeneratesTenYearsAtMost() {
     QCOMPARE(dates->Value(1).toInt(), int(limit - T) + 1);
     QCOMPARE(dates->Value(2).toDouble(), limit);
     QVERIFY(!home.Prompt.ProgressOpen);
+}
+
+void TestSeries::readOnlyBaseShowsWithoutGenerating() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("datesequence"), T);
+    StoreSeries(data, QStringLiteral("Зарядка"), 0, {}, QStringLiteral("0"));
+    const QString path = data.DatabasePath();
+    data.CloseConnection();
+    TFormBaseData::SetWriteCheck([](const QString&) { return false; });
+    const bool opened = data.OpenDatabaseFile(path);
+    TFormBaseData::SetWriteCheck({});
+    QVERIFY(opened && data.IsReadOnly());
+    // A base that cannot be written is viewed as it stands: looking ahead is no failure.
+    QVERIFY(data.ExtendSeriesHorizon(T + 7));
+    QVERIFY(data.HorizonError().isEmpty());
+    QCOMPARE(data.GetDateSequence(), T);
+    QVERIFY(home.Prompt.Errors.isEmpty());
 }
 
 void TestSeries::failedBatchKeepsTheBatchesBefore() {
