@@ -37,7 +37,8 @@ void TdmMain::CalcDayFactTime() {
 }
 
 void TdmMain::CarryOverUnfinishedJobs() {
-    if (!IsConnected()) return;
+    // A base opened only for viewing shows its jobs where they stand.
+    if (!IsConnected() || IsReadOnly()) return;
     const TDateTime today = TClock::Today();
     auto jobs = OpenUntimedOpenJobs();
     const auto isPast = [&] {

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void firstStartAndUnallocated();
     void carryOverUnfinishedJobs_data();
     void carryOverUnfinishedJobs();
+    void readOnlyBaseCarriesNothingOver();
     void dayChangeBroadcastOnce();
 };
 
@@ -385,6 +386,22 @@ void TestJobQueries::carryOverUnfinishedJobs() {
 
     QCOMPARE(JobValue(data, job, QStringLiteral("JobDate")).toDouble(), moved ? kDay : kDay + day);
     QCOMPARE(Minute(JobValue(data, job, QStringLiteral("TimePlanExecution")).toDouble()), 30);
+}
+
+void TestJobQueries::readOnlyBaseCarriesNothingOver() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int job = AddJob(data, kDay - 1, {{QStringLiteral("TimePlanExecution"), Minutes(30)}});
+    const QString path = data.DatabasePath();
+    data.CloseConnection();
+    TFormBaseData::SetWriteCheck([](const QString&) { return false; });
+    const bool opened = data.OpenDatabaseFile(path);
+    TFormBaseData::SetWriteCheck({});
+    QVERIFY(opened && data.IsReadOnly());
+
+    data.CarryOverUnfinishedJobs();
+
+    QCOMPARE(JobValue(data, job, QStringLiteral("JobDate")).toDouble(), kDay - 1);
 }
 
 void TestJobQueries::dayChangeBroadcastOnce() {
