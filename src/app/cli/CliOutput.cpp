@@ -5,11 +5,21 @@
 
 #include "app/cli/CliFormat.h"
 
-void TCliOutput::Number(qint64 value) { FBuffer.append(QByteArray::number(value)); }
+void TCliOutput::Number(qint64 value) {
+    char digits[24];
+    int length = 0;
+    const bool negative = value < 0;
+    quint64 rest = negative ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[sizeof digits - 1 - length++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative) digits[sizeof digits - 1 - length++] = '-';
+    *this << QByteArrayView(digits + sizeof digits - length, length);
+}
 
 void TCliOutput::TwoDigits(int value) {
-    FBuffer.append(char('0' + value / 10 % 10));
-    FBuffer.append(char('0' + value % 10));
+    *this << char('0' + value / 10 % 10) << char('0' + value % 10);
 }
 
 void TCliOutput::Date(TDateTime date) {
@@ -17,14 +27,14 @@ void TCliOutput::Date(TDateTime date) {
     int year = 0, month = 0, day = 0;
     DaysToDate(date).getDate(&year, &month, &day);
     if (year < 1000 || year > 9999) {
-        *this << CliDate(date).toUtf8();
+        *this << QByteArrayView(CliDate(date).toUtf8());
         return;
     }
     TwoDigits(year / 100);
     TwoDigits(year % 100);
-    FBuffer.append('-');
+    *this << '-';
     TwoDigits(month);
-    FBuffer.append('-');
+    *this << '-';
     TwoDigits(day);
 }
 
@@ -32,7 +42,7 @@ void TCliOutput::Time(TDateTime time) {
     if (time == 0) return;
     const int minutes = MinuteOfDay(time);
     TwoDigits(minutes / 60);
-    FBuffer.append(':');
+    *this << ':';
     TwoDigits(minutes % 60);
 }
 
@@ -40,25 +50,28 @@ void TCliOutput::Duration(TDateTime duration) {
     if (duration == 0) return;
     const qint64 minutes = std::llround(duration * kMsPerDay) / 60000;
     if (minutes < 0 || minutes >= 100 * 60) {
-        *this << CliDuration(duration).toUtf8();
+        *this << QByteArrayView(CliDuration(duration).toUtf8());
         return;
     }
     TwoDigits(int(minutes / 60));
-    FBuffer.append(':');
+    *this << ':';
     TwoDigits(int(minutes % 60));
 }
 
-bool TCliOutput::Flush() {
-    if (!FBuffer.isEmpty() && !Failed()) {
-        if (QIODevice* device = FOut.device()) {
-            FOut.flush();
-            auto* file = qobject_cast<QFileDevice*>(device);
-            if (device->write(FBuffer) != FBuffer.size() || (file && !file->flush()))
-                FOut.setStatus(QTextStream::WriteFailed);
-        } else {
-            FOut << QString::fromUtf8(FBuffer);
-        }
+void TCliOutput::Hand(QByteArrayView bytes) {
+    if (bytes.isEmpty() || Failed()) return;
+    if (QIODevice* device = FOut.device()) {
+        FOut.flush();
+        auto* file = qobject_cast<QFileDevice*>(device);
+        if (device->write(bytes.data(), bytes.size()) != bytes.size() || (file && !file->flush()))
+            FOut.setStatus(QTextStream::WriteFailed);
+    } else {
+        FOut << QString::fromUtf8(bytes);
     }
-    FBuffer.resize(0);
+}
+
+bool TCliOutput::Flush() {
+    Hand(QByteArrayView(FBuffer, FUsed));
+    FUsed = 0;
     return !Failed();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QTextStream>
+#include <cstring>
 
 #include "storage/DayCount.h"
 
@@ -11,18 +12,25 @@
 // conversions, and a failed write marks the stream as failed.
 class TCliOutput {
 public:
-    explicit TCliOutput(QTextStream& out) : FOut(out) { FBuffer.reserve(kChunk + 4096); }
+    explicit TCliOutput(QTextStream& out) : FOut(out) {}
     ~TCliOutput() { Flush(); }
     TCliOutput(const TCliOutput&) = delete;
     TCliOutput& operator=(const TCliOutput&) = delete;
 
     TCliOutput& operator<<(QByteArrayView bytes) {
-        FBuffer.append(bytes.data(), bytes.size());
-        if (FBuffer.size() >= kChunk) Flush();
+        if (FUsed + bytes.size() > kChunk) Flush();
+        if (bytes.size() > kChunk) {
+            Hand(bytes);
+        } else {
+            std::memcpy(FBuffer + FUsed, bytes.data(), size_t(bytes.size()));
+            FUsed += bytes.size();
+        }
         return *this;
     }
+    TCliOutput& operator<<(const char* text) { return *this << QByteArrayView(text, qsizetype(std::strlen(text))); }
     TCliOutput& operator<<(char c) {
-        FBuffer.append(c);
+        if (FUsed == kChunk) Flush();
+        FBuffer[FUsed++] = c;
         return *this;
     }
     void Number(qint64 value);
@@ -38,7 +46,9 @@ public:
 private:
     static constexpr qsizetype kChunk = 64 * 1024;
     void TwoDigits(int value);
+    void Hand(QByteArrayView bytes);
 
     QTextStream& FOut;
-    QByteArray FBuffer;
+    char FBuffer[kChunk];
+    qsizetype FUsed = 0;
 };
