@@ -392,12 +392,7 @@ void TestJobQueries::readOnlyBaseCarriesNothingOver() {
     TTestHome home;
     TdmMain& data = home.Data();
     const int job = AddJob(data, kDay - 1, {{QStringLiteral("TimePlanExecution"), Minutes(30)}});
-    const QString path = data.DatabasePath();
-    data.CloseConnection();
-    TFormBaseData::SetWriteCheck([](const QString&) { return false; });
-    const bool opened = data.OpenDatabaseFile(path);
-    TFormBaseData::SetWriteCheck({});
-    QVERIFY(opened && data.IsReadOnly());
+    QVERIFY(home.ReopenReadOnly());
 
     data.CarryOverUnfinishedJobs();
 

@@ -192,12 +192,7 @@ void TestSeries::readOnlyBaseShowsWithoutGenerating() {
     TdmMain& data = home.Data();
     data.SetConfigNumber(QStringLiteral("datesequence"), T);
     StoreSeries(data, QStringLiteral("Зарядка"), 0, {}, QStringLiteral("0"));
-    const QString path = data.DatabasePath();
-    data.CloseConnection();
-    TFormBaseData::SetWriteCheck([](const QString&) { return false; });
-    const bool opened = data.OpenDatabaseFile(path);
-    TFormBaseData::SetWriteCheck({});
-    QVERIFY(opened && data.IsReadOnly());
+    QVERIFY(home.ReopenReadOnly());
     // A base that cannot be written is viewed as it stands: looking ahead is no failure.
     QVERIFY(data.ExtendSeriesHorizon(T + 7));
     QVERIFY(data.HorizonError().isEmpty());

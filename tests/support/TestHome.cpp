@@ -46,3 +46,13 @@ TdmMain& TTestHome::Data(bool open) {
 void TTestHome::Reopen() {
     FData->OpenDatabaseFile(FData->Settings().GetDatabase());
 }
+
+bool TTestHome::ReopenReadOnly() {
+    const QString path = FData->DatabasePath();
+    FData->CloseConnection();
+    // Root may write anywhere: the opening is told that this base cannot be written.
+    TFormBaseData::SetWriteCheck([](const QString&) { return false; });
+    const bool opened = FData->OpenDatabaseFile(path);
+    TFormBaseData::SetWriteCheck({});
+    return opened && FData->IsReadOnly();
+}

@@ -19,6 +19,8 @@ public:
     // A data module with the scripted prompt; opened on a new base unless told otherwise.
     TdmMain& Data(bool open = true);
     void Reopen();
+    // Opens the data module's base again as one that cannot be written; true when it opened so.
+    bool ReopenReadOnly();
 
     TScriptedPrompt Prompt;
 
