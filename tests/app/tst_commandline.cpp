@@ -33,6 +33,7 @@ private Q_SLOTS:
     void relativeBaseIsInCurrentDirectory();
     void controlCharactersNeverReachTheTerminal();
     void fullOutputFails();
+    void programWritesWhatTheCommandWrites();
     void helpNamesTheWindowOption();
 
 private:
@@ -374,6 +375,33 @@ void TestCommandLine::fullOutputFails() {
         QCOMPARE(zaro.exitCode(), 1);
         QVERIFY(QString::fromUtf8(zaro.readAllStandardError()).contains(QStringLiteral("Результат не записан")));
     }
+}
+
+void TestCommandLine::programWritesWhatTheCommandWrites() {
+    TTestHome home;
+    home.CreateBase();
+    const QString task = Run(home, {"task", "add", "--name", QStringLiteral("Отчёт \"годовой\"")}).Out.trimmed();
+    for (const char* title : {"Счёт\x1b[31m", "Запятая, и \"кавычки\"", "Обычное дело"})
+        QCOMPARE(Run(home, {"job", "add", "--title", QString::fromUtf8(title), "--date", "2026-12-09", "--plan", "1:30",
+                            "--task", task})
+                     .Code,
+                 0);
+    // The program writes straight to its file; in-process runs go through text.
+    for (const QString& format : {QStringLiteral("--json"), QStringLiteral("--csv")}) {
+        const QStringList call{"jobs", "--from", "2026-12-01", "--to", "2026-12-31", format};
+        QProcess zaro;
+        zaro.start(QStringLiteral(ZARO_BINARY), QStringList{"--home", home.Path()} + call);
+        QVERIFY(zaro.waitForFinished(30000));
+        QCOMPARE(zaro.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(zaro.readAllStandardOutput()), Run(home, call).Out);
+    }
+    const TResult json = Run(home, {"jobs", "--from", "2026-12-01", "--to", "2026-12-31", "--json"});
+    QJsonParseError error;
+    const QJsonArray jobs = QJsonDocument::fromJson(json.Out.toUtf8(), &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(jobs.size(), 3);
+    QCOMPARE(jobs[0].toObject()["TimePlanExecution"].toString(), QStringLiteral("01:30"));
+    QCOMPARE(jobs[0].toObject()["NameTask"].toString(), QStringLiteral("Отчёт \"годовой\""));
 }
 
 void TestCommandLine::helpNamesTheWindowOption() {

@@ -53,22 +53,22 @@ int TCommandLine::RunDay(TdmMain& data) {
         return layout.Boxes()[a].Start < layout.Boxes()[b].Start;
     });
 
-    QJsonArray placed, notPlaced, others;
-    for (int i : order) {
-        const QJsonObject object = BoxJson(day, layout.Boxes()[i], layout.Jobs()[i]);
-        (layout.Boxes()[i].Placed ? placed : notPlaced).append(object);
-    }
-    for (const TDayOtherJob& job : day.OtherJobs()) {
-        others.append(QJsonObject{{"IDJob", job.IDJob},
-                                  {"PlanJob", job.PlanJob},
-                                  {"TimePlanStart", CliTime(job.TimePlanStart)},
-                                  {"TimePlanExecution", CliDuration(job.TimePlanExecution)},
-                                  {"TimeFactExecution", CliDuration(job.TimeFactExecution)},
-                                  {"Completed", job.Completed},
-                                  {"NameImportance", job.NameImportance}});
-    }
     const TDayTotals& totals = day.Totals();
     if (FArgs.Flag(QStringLiteral("json"))) {
+        QJsonArray placed, notPlaced, others;
+        for (int i : order) {
+            const QJsonObject object = BoxJson(day, layout.Boxes()[i], layout.Jobs()[i]);
+            (layout.Boxes()[i].Placed ? placed : notPlaced).append(object);
+        }
+        for (const TDayOtherJob& job : day.OtherJobs()) {
+            others.append(QJsonObject{{"IDJob", job.IDJob},
+                                      {"PlanJob", job.PlanJob},
+                                      {"TimePlanStart", CliTime(job.TimePlanStart)},
+                                      {"TimePlanExecution", CliDuration(job.TimePlanExecution)},
+                                      {"TimeFactExecution", CliDuration(job.TimeFactExecution)},
+                                      {"Completed", job.Completed},
+                                      {"NameImportance", job.NameImportance}});
+        }
         const QJsonObject result{{"JobDate", CliDate(date)},
                                  {"Placed", placed},
                                  {"NotPlaced", notPlaced},
@@ -83,23 +83,23 @@ int TCommandLine::RunDay(TdmMain& data) {
     FOut << DaysToDate(date).toString(QStringLiteral("dd.MM.yyyy")) << QStringLiteral(": дел ") << totals.Count
          << QStringLiteral(", запланировано ") << FormatDuration(totals.Plan) << QStringLiteral(", учтено ")
          << FormatDuration(totals.Fact) << '\n';
-    for (const auto& value : placed) {
-        const QJsonObject job = value.toObject();
-        FOut << job["Start"].toString() << '-' << job["End"].toString() << ' ';
-        if (job["LaneCount"].toInt() > 1)
-            FOut << '[' << job["Lane"].toInt() + 1 << '/' << job["LaneCount"].toInt() << "] ";
-        FOut << (job["Completed"].toBool() ? QStringLiteral("✓ ") : QString()) << '#' << job["IDJob"].toInt() << ' '
-             << CliPlainText(job["PlanJob"].toString()) << '\n';
+    for (int i : order) {
+        const TLayoutBox& box = layout.Boxes()[i];
+        if (!box.Placed) continue;
+        FOut << FormatClock(box.Start) << '-' << FormatClock(box.End()) << ' ';
+        if (box.LaneCount > 1) FOut << '[' << box.Lane + 1 << '/' << box.LaneCount << "] ";
+        FOut << (day.Completed(box.IDJob) ? QStringLiteral("✓ ") : QString()) << '#' << box.IDJob << ' '
+             << CliPlainText(day.Title(box.IDJob)) << '\n';
     }
-    if (!notPlaced.isEmpty()) {
+    if (std::any_of(layout.Boxes().begin(), layout.Boxes().end(), [](const TLayoutBox& box) { return !box.Placed; })) {
         FOut << QStringLiteral("Не поместились (%1):\n").arg(layout.UnplacedCount());
-        for (const auto& value : notPlaced)
-            FOut << "  #" << value.toObject()["IDJob"].toInt() << ' ' << CliPlainText(value.toObject()["PlanJob"].toString()) << '\n';
+        for (int i : order)
+            if (!layout.Boxes()[i].Placed)
+                FOut << "  #" << layout.Boxes()[i].IDJob << ' ' << CliPlainText(day.Title(layout.Boxes()[i].IDJob)) << '\n';
     }
-    if (!others.isEmpty()) {
+    if (!day.OtherJobs().empty()) {
         FOut << QStringLiteral("Вне календаря:\n");
-        for (const auto& value : others)
-            FOut << "  #" << value.toObject()["IDJob"].toInt() << ' ' << CliPlainText(value.toObject()["PlanJob"].toString()) << '\n';
+        for (const TDayOtherJob& job : day.OtherJobs()) FOut << "  #" << job.IDJob << ' ' << CliPlainText(job.PlanJob) << '\n';
     }
     return 0;
 }
