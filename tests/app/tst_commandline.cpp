@@ -336,19 +336,21 @@ void TestCommandLine::relativeBaseIsInCurrentDirectory() {
 void TestCommandLine::controlCharactersNeverReachTheTerminal() {
     TTestHome home;
     home.CreateBase();
-    const QString title = QStringLiteral("Счёт\x1b]0;chmod\x07 и\rстрока");
+    const QString title = QStringLiteral("Счёт\x1b]0;chmod\x07 и\rстрока\u009b");
     const QString task = Run(home, {"task", "add", "--name", QStringLiteral("Задача\x1b[2J")}).Out.trimmed();
     QCOMPARE(Run(home, {"job", "add", "--title", title, "--date", "2026-12-09", "--task", task}).Code, 0);
     const QStringList period{"jobs", "--from", "2026-12-09", "--to", "2026-12-09"};
     const auto hasControl = [](const QString& text) {
-        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\n'); });
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            return (c.unicode() < 0x20 && c != QLatin1Char('\n')) || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
+        });
     };
     for (const QStringList& call : {period, QStringList{"day", "2026-12-09"}, QStringList{"tasks"}, QStringList{"tasks", "--leaves"}}) {
         const TResult result = Run(home, call);
         QCOMPARE(result.Code, 0);
         QVERIFY2(!hasControl(result.Out), qPrintable(call.join(' ')));
     }
-    QVERIFY(Run(home, period).Out.contains(QStringLiteral("Счёт\\x1B]0;chmod\\x07 и\\x0Dстрока [Задача\\x1B[2J]")));
+    QVERIFY(Run(home, period).Out.contains(QStringLiteral("Счёт\\x1B]0;chmod\\x07 и\\x0Dстрока\\x9B [Задача\\x1B[2J]")));
     const TResult json = Run(home, period + QStringList{"--json"});
     QVERIFY(!hasControl(json.Out));
     QCOMPARE(QJsonDocument::fromJson(json.Out.toUtf8()).array().at(0).toObject()["PlanJob"].toString(), title);
