@@ -28,6 +28,7 @@ private Q_SLOTS:
     void damagedBaseFails();
     void failedCopiesFailTheListing_data();
     void failedCopiesFailTheListing();
+    void refusedRepeatRemovalFails();
     void badCallsChangeNothing_data();
     void badCallsChangeNothing();
     void relativeBaseIsInCurrentDirectory();
@@ -256,6 +257,21 @@ void TestCommandLine::failedCopiesFailTheListing() {
     QCOMPARE(result.Code, 1);
     QCOMPARE(result.Out, QString());
     QVERIFY2(result.Err.contains(QStringLiteral("Повторяющиеся дела не созданы")), qPrintable(result.Err));
+}
+
+void TestCommandLine::refusedRepeatRemovalFails() {
+    TTestHome home;
+    home.CreateBase();
+    QCOMPARE(Run(home, {"job", "add", "--title", "Планёрка", "--date", "2026-12-09", "--repeat", "daily:1"}).Code, 0);
+    TdmMain& data = home.Data(false);
+    QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
+    const int first = data.SelectValue(QStringLiteral("select min(IDJob) from Job")).toInt();
+    const int copies = data.SelectValue(QStringLiteral("select count(*) from Job")).toInt();
+    data.ExecSQL("create trigger Kept before delete on Job begin select raise(abort, 'disk I/O error'); end");
+    const TResult result = Run(home, {"job", "set", QString::number(first), "--series", "--clear-repeat"});
+    QCOMPARE(result.Code, 1);
+    QVERIFY2(!result.Out.contains(QStringLiteral("Повторение удалено")), qPrintable(result.Out));
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Job")).toInt(), copies);
 }
 
 namespace {

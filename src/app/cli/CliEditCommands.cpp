@@ -157,7 +157,7 @@ int TCommandLine::RunJob(TdmMain& data) {
         }
         const int saved = data.SaveJob(job);
         if (saved == 0) {
-            if (job.EditSeries && job.RepeatRule.DateBegin == 0 && job.FidPeriodicity > 0) {
+            if (!data.SaveJobFailed() && job.EditSeries && job.RepeatRule.DateBegin == 0 && job.FidPeriodicity > 0) {
                 FOut << QStringLiteral("Повторение удалено.") << '\n';
                 return 0;
             }
