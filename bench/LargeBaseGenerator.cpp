@@ -490,6 +490,9 @@ void TGenerator::BuildSeries() {
                     ageDays = R.Between(400, static_cast<int>(O.Years * 365) - 30);
                     break;
             }
+            // Ages stretch with the period: a base of any size has as many series running at once and
+            // the same share of series copies.
+            if (kind != pkYearly) ageDays = std::max(1, static_cast<int>(ageDays * O.Years / 10));
             ageDays = std::min(ageDays, static_cast<int>(Today - First) - 1);
             const TDateTime begin = NextRepeatDate(rule, Today - ageDays - 1);
             if (begin == 0) continue;
@@ -756,15 +759,17 @@ TLargeBaseOptions LargeBaseOptionsAtScale(double scale) {
     o.Customers = times(o.Customers);
     o.Persons = times(o.Persons);
     o.Projects = times(o.Projects);
-    o.Series = times(o.Series);
+    // Every series runs up to today, so their number is how many run at once: it stays, and their
+    // ages stretch with the period instead.
     o.Reminders = times(o.Reminders);
     o.Events = times(o.Events);
     return o;
 }
 
 QString LargeBaseFileName(quint64 seed, double scale) {
-    // v2: past jobs mostly done with their spent time, none carried over to today.
-    return QStringLiteral("large-v2-seed%1-x%2.zaro").arg(seed).arg(scale);
+    // v4: past jobs mostly done with their spent time, none carried over to today; series ages
+    // stretch with the period.
+    return QStringLiteral("large-v4-seed%1-x%2.zaro").arg(seed).arg(scale);
 }
 
 bool GenerateLargeBase(const QString& path, const TLargeBaseOptions& options, TLargeBaseSummary* summary,

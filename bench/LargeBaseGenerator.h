@@ -22,8 +22,8 @@ struct TLargeBaseOptions {
     int Events = 500;
 };
 
-// The defaults with the period and every count multiplied by scale: a base that many times as old,
-// kept with the same daily density (a day, a week and a month hold as many jobs at every scale).
+// The defaults with the period and every count but the series multiplied by scale: a base that many
+// times as old, as busy on any day (a day, a week and a month hold about as many jobs at every scale).
 TLargeBaseOptions LargeBaseOptionsAtScale(double scale);
 
 // The cache file name of a generated base; it changes whenever the generator writes other contents.

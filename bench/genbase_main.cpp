@@ -1,5 +1,5 @@
 // zaro-genbase OUTPUT [SEED] [--today YYYY-MM-DD] [--scale F] [--years Y] [--jobs N] [--tasks N] ...:
-// writes a base of ten years of heavy use, or of F times that (the period and every count).
+// writes a base of ten years of heavy use, or of F times that (the period and the counts).
 #include <QCoreApplication>
 #include <QDate>
 #include <QStringList>
@@ -13,8 +13,8 @@ const char kUsage[] =
     "usage: zaro-genbase OUTPUT [SEED] [--today YYYY-MM-DD] [--scale F]\n"
     "                    [--years Y] [--jobs N] [--tasks N] [--customers N] [--persons N] [--projects N]\n"
     "                    [--series N] [--reminders N] [--events N]\n"
-    "--scale multiplies the ten years and every count (1 = 100,000 jobs, 10,000 tasks); the counts\n"
-    "given after it replace single figures.\n";
+    "--scale multiplies the ten years and the counts (1 = 100,000 jobs, 10,000 tasks); the 200 series\n"
+    "running at once stay. The options after it replace single figures.\n";
 
 // Takes "--name VALUE" out of args; false when the value is missing or not a number.
 bool TakeNumber(QStringList& args, const QString& name, double& value) {
