@@ -85,6 +85,8 @@ def scaling(paths):
                 cell += f", bare {fmt(medians[bare][1])}"
             cells.append(cell)
         print(f"| {what} (CPU median) | " + " | ".join(cells) + " |")
+    loads = ", ".join(f"{r[0].get('load_avg', [0])[0]:.1f}" for r in runs)
+    print(f"\nLoad average at the start of each run: {loads}.")
 
 
 def main(path):
