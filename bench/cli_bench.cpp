@@ -29,10 +29,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: zaro-bench-cli --zaro PATH [--floors DIR] [--scale F] [--runs N] [--data DIR] [--out FILE]\n"
+    "usage: zaro-bench-cli --zaro PATH [--floors DIR] [--scale F] [--runs N] [--interleave] [--data DIR]\n"
+    "                      [--out FILE]\n"
     "  --floors DIR  where zaro-floor-sqlite, zaro-floor-qcore and zaro-floor-qtsql lie\n"
     "  --scale F     size of the generated base (1 = ten years, 100,000 jobs)\n"
-    "  --runs N      timed runs of each command (default 20; at least 5, fewer past 10 s a command)\n"
+    "  --runs N      timed runs of each command (default 30; at least 5, fewer once a command\n"
+    "                has taken 10 s)\n"
+    "  --interleave  runs in rounds over all commands instead of each command's back to back\n"
     "  --out FILE    also write the table there\n";
 
 struct TCase {
@@ -95,58 +98,78 @@ double Median(std::vector<double> values) {
 
 QString gTrampoline;  // zaro-bench-exec
 
-TFigures Measure(const TCase& c, int runs, const QString& scratch) {
-    TFigures f;
+// Each command is checked once, then timed: its runs back to back after one more warm-up run, as
+// hyperfine does, or with interleave, in rounds over all commands, so that a change of the
+// machine's load touches every command alike (each run then starts with caches others filled).
+std::vector<TFigures> MeasureAll(const std::vector<TCase>& cases, int runs, bool interleave, const QString& scratch) {
+    std::vector<TFigures> figures(cases.size());
     const QByteArray errPath = QFile::encodeName(scratch + QStringLiteral("/stderr.txt"));
     const QString outPath = scratch + QStringLiteral("/stdout.txt");
-    // One untimed run into a file: it checks the exit status, counts the output and warms the caches.
-    const int outFd = open(QFile::encodeName(outPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const TRun check = RunOnce(c.Program, outFd, errPath);
-    close(outFd);
-    f.OutputBytes = QFileInfo(outPath).size();
-    if (check.Status != 0) {
-        QFile err(QString::fromLocal8Bit(errPath));
-        err.open(QIODevice::ReadOnly);
-        f.Error = QStringLiteral("exit %1: %2").arg(check.Status).arg(QString::fromUtf8(err.readAll()).trimmed());
-        return f;
-    }
     const int devNull = open("/dev/null", O_WRONLY);
-    RunOnce(c.Program, devNull, errPath);
-    std::vector<double> wall, cpu;
-    long peak = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) {
-        const TRun run = RunOnce(c.Program, devNull, errPath);
-        if (run.Status != 0) {
-            f.Error = QStringLiteral("exit %1 on run %2").arg(run.Status).arg(i + 1);
-            close(devNull);
-            return f;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        // One run into a file: it checks the exit status, counts the output and warms the caches.
+        std::fprintf(stderr, "%s\n", qPrintable(cases[i].Shown));
+        const int outFd = open(QFile::encodeName(outPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const TRun check = RunOnce(cases[i].Program, outFd, errPath);
+        close(outFd);
+        figures[i].OutputBytes = QFileInfo(outPath).size();
+        figures[i].Ok = check.Status == 0;
+        if (!figures[i].Ok) {
+            QFile err(QString::fromLocal8Bit(errPath));
+            err.open(QIODevice::ReadOnly);
+            figures[i].Error =
+                QStringLiteral("exit %1: %2").arg(check.Status).arg(QString::fromUtf8(err.readAll()).trimmed());
         }
-        wall.push_back(run.WallMs);
-        cpu.push_back(run.CpuMs);
-        if (i + 1 >= 5 && std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) break;
+    }
+    std::vector<std::vector<double>> wall(cases.size()), cpu(cases.size());
+    std::vector<double> spent(cases.size());
+    auto timedRun = [&](size_t i, int round) {
+        // A slow command stops after 5 runs once it has taken 10 s.
+        if (!figures[i].Ok || (round >= 5 && spent[i] > 10000)) return;
+        const TRun run = RunOnce(cases[i].Program, devNull, errPath);
+        if (run.Status != 0) {
+            figures[i].Ok = false;
+            figures[i].Error = QStringLiteral("exit %1 on run %2").arg(run.Status).arg(round + 1);
+            return;
+        }
+        wall[i].push_back(run.WallMs);
+        cpu[i].push_back(run.CpuMs);
+        spent[i] += run.WallMs;
+    };
+    if (interleave) {
+        for (int round = 0; round < runs; ++round)
+            for (size_t i = 0; i < cases.size(); ++i) timedRun(i, round);
+    } else {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (figures[i].Ok) RunOnce(cases[i].Program, devNull, errPath);
+            for (int round = 0; round < runs; ++round) timedRun(i, round);
+        }
     }
     // Peak memory: a few runs through zaro-bench-exec.
     const QString rssPath = scratch + QStringLiteral("/rss.txt");
-    for (int i = 0; i < 3; ++i) {
-        const TRun run = RunOnce(QStringList{gTrampoline, rssPath} + c.Program, devNull, errPath);
-        QFile rss(rssPath);
-        if (run.Status != 0 || !rss.open(QIODevice::ReadOnly)) {
-            f.Error = QStringLiteral("exit %1 through %2").arg(run.Status).arg(gTrampoline);
-            close(devNull);
-            return f;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        TFigures& f = figures[i];
+        long peak = 0;
+        for (int k = 0; k < 3 && f.Ok; ++k) {
+            const TRun run = RunOnce(QStringList{gTrampoline, rssPath} + cases[i].Program, devNull, errPath);
+            QFile rss(rssPath);
+            if (run.Status != 0 || !rss.open(QIODevice::ReadOnly)) {
+                f.Ok = false;
+                f.Error = QStringLiteral("exit %1 through %2").arg(run.Status).arg(gTrampoline);
+                break;
+            }
+            peak = std::max(peak, rss.readAll().trimmed().toLong());
         }
-        peak = std::max(peak, rss.readAll().trimmed().toLong());
+        if (!f.Ok || wall[i].empty()) continue;
+        f.Runs = static_cast<int>(wall[i].size());
+        f.MedianMs = Median(wall[i]);
+        f.MinMs = *std::min_element(wall[i].begin(), wall[i].end());
+        f.MaxMs = *std::max_element(wall[i].begin(), wall[i].end());
+        f.CpuMs = Median(cpu[i]);
+        f.PeakMb = peak / 1024.0;
     }
     close(devNull);
-    f.Ok = true;
-    f.Runs = static_cast<int>(wall.size());
-    f.MedianMs = Median(wall);
-    f.MinMs = *std::min_element(wall.begin(), wall.end());
-    f.MaxMs = *std::max_element(wall.begin(), wall.end());
-    f.CpuMs = Median(cpu);
-    f.PeakMb = peak / 1024.0;
-    return f;
+    return figures;
 }
 
 // The dates the commands ask for, read from the base.
@@ -203,7 +226,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     QString zaro, floors, dataDir = QStringLiteral(ZARO_BENCH_DATA_DIR), outFile;
     double scale = 1;
-    int runs = 20;
+    int runs = 30;
+    bool interleave = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -213,6 +237,7 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--out") && hasValue) outFile = args[++i];
         else if (a == QLatin1String("--scale") && hasValue) scale = args[++i].toDouble();
         else if (a == QLatin1String("--runs") && hasValue) runs = args[++i].toInt();
+        else if (a == QLatin1String("--interleave")) interleave = true;
         else {
             std::fprintf(stderr, "%s", kUsage);
             return 2;
@@ -288,9 +313,10 @@ int main(int argc, char** argv) {
     QStringList table;
     table << QStringLiteral("| what | command | median wall | min–max | CPU | peak RSS | output | goal | met |")
           << QStringLiteral("|---|---|---|---|---|---|---|---|---|");
-    for (const TCase& c : cases) {
-        std::fprintf(stderr, "%s ...\n", qPrintable(c.Shown));
-        const TFigures f = Measure(c, runs, scratch.path());
+    const std::vector<TFigures> figures = MeasureAll(cases, runs, interleave, scratch.path());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const TCase& c = cases[i];
+        const TFigures& f = figures[i];
         if (!f.Ok) {
             table << QStringLiteral("| %1 | `%2` | — | | | | | | failed: %3 |").arg(c.What, c.Shown, f.Error);
             continue;
@@ -313,9 +339,10 @@ int main(int argc, char** argv) {
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
     table << QString()
-          << QStringLiteral("Base: %1 (scale %2, today %3); runs per command: up to %4; load average at the end %5.")
+          << QStringLiteral("Base: %1 (scale %2, today %3); runs per command: up to %4%5; load average at the end %6.")
                  .arg(QFileInfo(pristine).fileName(), QString::number(scale), today)
                  .arg(runs)
+                 .arg(interleave ? QStringLiteral(", in rounds over all commands") : QStringLiteral(", back to back"))
                  .arg(QString::number(load[0], 'f', 1));
     const QByteArray text = table.join(QLatin1Char('\n')).toUtf8() + '\n';
     std::fwrite(text.constData(), 1, text.size(), stdout);
