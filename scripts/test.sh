@@ -1,8 +1,53 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test. The window tests that depend on
+# a desktop (minimising to the tray, the window manager's buttons, placement, Qt's own dialogs) run
+# in a private X session with a window manager and a tray, as on a user's machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build
-cd build && ctest --output-on-failure -j2
+
+session_pids=()
+session_log=$(mktemp -d)
+end_session() {
+  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$session_log"
+}
+trap end_session EXIT
+
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" > /dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+session_failed() {
+  echo "Сеанс X для оконных тестов не запустился: $1" >&2
+  cat "$session_log"/*.log >&2 || true
+  exit 1
+}
+
+# The X server picks a free display itself and tells its number.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$session_log/display" > "$session_log/xvfb.log" 2>&1 &
+session_pids+=($!)
+wait_for 100 test -s "$session_log/display" || session_failed "Xvfb не сообщил номер экрана"
+export DISPLAY=":$(head -n1 "$session_log/display")"
+wait_for 100 xdpyinfo || session_failed "экран $DISPLAY не отвечает"
+openbox --sm-disable > "$session_log/openbox.log" 2>&1 &
+session_pids+=($!)
+wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  session_failed "openbox не запустился"
+trayer --edge bottom --align right --SetDockType true > "$session_log/trayer.log" 2>&1 &
+session_pids+=($!)
+wait_for 100 sh -c 'xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"' || session_failed "trayer не запустился"
+# The desktop tests refuse to be skipped in this session.
+export ZARO_DESKTOP_TESTS=1
+
+cd build && ctest --output-on-failure -j2 "$@"

@@ -12,8 +12,10 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/widgets/ChangeEvent.h"
+#include "app/widgets/StatusPanel.h"
 #include "app/widgets/WindowPlacement.h"
 #include "calendar/widgets/FrameSingleDay.h"
 #include "editors/widgets/JobEditorHooks.h"
@@ -28,6 +30,14 @@ namespace {
 
 QString TodayText() {
     return QLocale(QLocale::Russian).toString(DaysToDate(TClock::Today()), QStringLiteral("dd.MM.yy dddd"));
+}
+
+// Only the program's own windows go to the tray and back: the tray icon's window (a top-level
+// widget on X11), pop-up menus and tool tips are left alone.
+bool IsProgramWindow(const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !window->windowFlags().testFlag(Qt::BypassWindowManagerHint) &&
+           !window->inherits("QSystemTrayIconSys");
 }
 
 QIcon ProgramIcon() {
@@ -58,8 +68,7 @@ TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
     CreateMenus();
     const int widths[4] = {120, 250, 40, 50};
     for (int i = 0; i < 4; ++i) {
-        FPanels[i] = new QLabel(this);
-        FPanels[i]->setMinimumWidth(widths[i]);
+        FPanels[i] = new TStatusPanel(widths[i], this);
         FPanels[i]->setAlignment(i == 1 || i == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         statusBar()->addWidget(FPanels[i], i == 3 ? 1 : 0);
     }
@@ -150,9 +159,11 @@ void TFormMain::CreateMenus() {
 void TFormMain::showEvent(QShowEvent* event) {
     if (!FPlacementRestored) {
         if (!TWindowPlacement::Restore(this, true, QStringLiteral("TFormMain")) && screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen()->availableGeometry().center());
-            move(frame.topLeft());
+            // The designed size shows only a few hours of the day: a first start takes most of the screen.
+            const QRect available = screen()->availableGeometry();
+            QRect frame(QPoint(), available.size() * 0.8);
+            frame.moveCenter(available.center());
+            TWindowPlacement::SetOuterGeometry(this, frame);
         }
         FPlacementRestored = true;
     }
@@ -231,13 +242,15 @@ void TFormMain::MinimizeToTray() {
     if (!isMinimized()) FMaximizedBeforeTray = isMaximized();
     hide();
     // Hidden, the window keeps the state it had before: restoring and the stored placement find it so.
-    setWindowState(FMaximizedBeforeTray ? Qt::WindowMaximized : Qt::WindowNoState);
+    // Only Qt's record changes: leaving the minimised state natively would map the hidden window
+    // again, an empty frame that nothing paints.
+    overrideWindowState(FMaximizedBeforeTray ? Qt::WindowMaximized : Qt::WindowNoState);
     HideOtherWindows();
 }
 
 void TFormMain::HideOtherWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->isVisible() || !window->isWindow()) continue;
+        if (window == this || !window->isVisible() || !IsProgramWindow(window)) continue;
         window->setProperty("zaroHiddenToTray", true);
         // Hiding a window that waits for an answer would end its wait as if it were cancelled,
         // and an editor's unsaved changes would be lost: such a window is minimised instead.
@@ -249,7 +262,7 @@ void TFormMain::HideOtherWindows() {
 
 void TFormMain::ShowOtherWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->property("zaroHiddenToTray").toBool()) continue;
+        if (window == this || !IsProgramWindow(window) || !window->property("zaroHiddenToTray").toBool()) continue;
         window->setProperty("zaroHiddenToTray", QVariant());
         if (window->isMinimized()) window->showNormal();
         else window->show();
@@ -261,6 +274,10 @@ void TFormMain::RestoreFromTray() {
     if (FMaximizedBeforeTray) showMaximized();
     else if (isMinimized()) showNormal();
     show();
+    // A window hidden from the window manager's minimised state still counts as minimised
+    // natively and would come back as an icon; shown again, it takes the state Qt keeps for it.
+    if (windowHandle() && windowHandle()->windowStates().testFlag(Qt::WindowMinimized))
+        windowHandle()->setWindowStates(windowState());
     raise();
 }
 

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "app/widgets/StatusPanel.h"
+
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -50,7 +52,7 @@ public:
     QAction* ActionViewListJobs;
     QAction* ActionViewListTasks;
 
-    QLabel* StatusPanel(int index) const { return FPanels[index]; }
+    TStatusPanel* StatusPanel(int index) const { return FPanels[index]; }
     QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
     // Answers "Вы действительно хотите выйти?"; replaced by tests.
     std::function<bool()> ConfirmExit;
@@ -78,7 +80,7 @@ private:
     TViewFactory FViews;
     int FMainView = 0;
     QPointer<TFrameBaseMain> FMainFrame;
-    QLabel* FPanels[4];
+    TStatusPanel* FPanels[4];
     QSystemTrayIcon* FTrayIcon;
     QActionGroup* FViewGroup;
     bool FPlacementRestored = false;

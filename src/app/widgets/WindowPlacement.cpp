@@ -1,8 +1,67 @@
 #include "app/widgets/WindowPlacement.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "storage/UserSettings.h"
+
+namespace {
+
+// What the window manager's frame adds to the window's size; nothing while it has no frame yet.
+QSize FrameExtra(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
+    return window->frameGeometry().size() - window->geometry().size();
+}
+
+// Waits on a window that has no frame yet and gives it the wanted outer size once the window
+// manager has framed it (it does so before the window first shows). A platform without frames
+// never gives one: the wait then ends after a while.
+class TFrameFit : public QObject {
+public:
+    TFrameFit(QWidget* window, QSize outer) : QObject(window), FWindow(window), FOuter(outer) {
+        FWatched = window->windowHandle() ? static_cast<QObject*>(window->windowHandle()) : window;
+        FWatched->installEventFilter(this);
+        QTimer::singleShot(5000, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == FWatched && FWindow &&
+            (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+            const QSize extra = FrameExtra(FWindow);
+            if (!extra.isNull()) {
+                FWatched->removeEventFilter(this);
+                if (FWindow->windowState() == Qt::WindowNoState) FWindow->resize(FOuter - extra);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FWindow;
+    QObject* FWatched;
+    QSize FOuter;
+};
+
+}  // namespace
+
+void TWindowPlacement::SetOuterGeometry(QWidget* window, const QRect& outer) {
+    const QSize extra = FrameExtra(window);
+    window->resize(outer.size() - extra);
+    window->move(outer.topLeft());
+    // The position is the frame's: the window manager is told so, or a frame it adds later would
+    // push the window down and right by its title bar and border at every start.
+    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(outer.topLeft());
+    if (extra.isNull()) new TFrameFit(window, outer.size());
+}
 
 void TWindowPlacement::Save(QWidget* window, const QString& name) {
     auto settings = OpenUserSettings();
@@ -29,12 +88,11 @@ bool TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& na
     const int bottom = settings->value(QStringLiteral("Bottom"), 0).toInt();
     if (left > 0) {
         const bool sizeable = window->minimumSize() != window->maximumSize();
-        if (withSize && sizeable && right > left && bottom > top) {
-            // The stored rectangle includes the frame; the client keeps what the frame does not take.
-            const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();
-            window->resize(QSize(right - left, bottom - top) - frameExtra);
-        }
-        window->move(left, top);
+        // The stored rectangle includes the frame; the client keeps what the frame does not take.
+        if (withSize && sizeable && right > left && bottom > top)
+            SetOuterGeometry(window, QRect(left, top, right - left, bottom - top));
+        else
+            window->move(left, top);
     }
     if (settings->value(QStringLiteral("Show"), 0).toInt() == 2) window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return left > 0;

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calendar/widgets/DayColumn.h"
 #include "lists/widgets/FormSimpleListJob.h"
@@ -47,7 +48,6 @@ TFrameSingleDay::TFrameSingleDay(TdmMain& data, QWidget* parent)
       FTimePlan(ValueLabel(FPanelRight)),
       FTimeFact(ValueLabel(FPanelRight)),
       FPages(new QTabWidget(FPanelRight)) {
-    FPanelRight->setMinimumWidth(357);
     FPanelRight->setAutoFillBackground(true);
     QPalette white = FPanelRight->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -96,16 +96,21 @@ TFrameSingleDay::TFrameSingleDay(TdmMain& data, QWidget* parent)
     FDeadlineValues[0]->setPalette(redValue);
     grid->setRowStretch(row, 1);
 
-    auto* top = new QWidget(FPanelRight);
-    top->setFixedHeight(160);
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addWidget(FMonthCalendar);
-    topLayout->addWidget(itog, 1);
+    FTop = new QWidget(FPanelRight);
+    FTopLayout = new QBoxLayout(QBoxLayout::LeftToRight, FTop);
+    FTopLayout->setContentsMargins(0, 0, 0, 0);
+    FTopLayout->addWidget(FMonthCalendar);
+    FTopLayout->addWidget(itog, 1);
+    // The top row's width follows the panel, which may narrow to the calendar or the totals,
+    // whichever is wider; the row then stacks them (ArrangeTop).
+    FTop->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FPanelRight->setMinimumWidth(std::max(FMonthCalendar->width(), itog->minimumSizeHint().width()));
+    FPanelRight->installEventFilter(this);
+    ArrangeTop();
 
     auto* right = new QVBoxLayout(FPanelRight);
     right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(top);
+    right->addWidget(FTop);
     auto* filter = new QWidget(FPanelRight);
     filter->setFixedHeight(32);
     right->addWidget(filter);
@@ -117,12 +122,15 @@ void TFrameSingleDay::Init() {
     FOtherJobs = new TFrameListOtherJob(FData, FPages);
     FPages->addTab(FOtherJobs, QString());
     auto* splitter = new QSplitter(this);
+    splitter->setChildrenCollapsible(false);
     splitter->addWidget(FDayColumn);
     splitter->addWidget(FPanelRight);
+    // A wider window widens the day; a narrow one narrows the right panel first, down to its
+    // calendar, and the day column keeps room for its scale and a readable box.
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    // The right panel takes what its texts need, never less than its designed width.
-    splitter->setSizes({width() - FPanelRight->sizeHint().width(), FPanelRight->sizeHint().width()});
+    FDayColumn->setMinimumWidth(DayColumnMinimumWidth);
+    splitter->setSizes({width() - RightPanelWidth, RightPanelWidth});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -134,7 +142,17 @@ void TFrameSingleDay::Init() {
     FOtherJobs->Init();
 }
 
+void TFrameSingleDay::ArrangeTop() {
+    // The totals stand beside the calendar while there is room for both, else under it.
+    const int besideWidth = FMonthCalendar->width() + FTopLayout->itemAt(1)->widget()->sizeHint().width();
+    const bool beside = FPanelRight->width() >= besideWidth;
+    const int height = FMonthCalendar->height();
+    FTopLayout->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    FTop->setFixedHeight(beside ? height : height + FTopLayout->itemAt(1)->widget()->sizeHint().height());
+}
+
 bool TFrameSingleDay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FPanelRight && event->type() == QEvent::Resize) ArrangeTop();
     if (watched == FLabelUnPlacedJob && event->type() == QEvent::MouseButtonRelease) {
         LabelUnPlacedJobClick();
         return true;

@@ -6,6 +6,7 @@
 #include "calendar/widgets/FrameCalendarView.h"
 #include "storage/DayCount.h"
 
+class QBoxLayout;
 class QCalendarWidget;
 class QLabel;
 class QTabWidget;
@@ -43,11 +44,18 @@ public:
     QLabel* DeadlineLabel(int index) const { return FDeadlineLabels[index]; }
     QLabel* DeadlineValue(int index) const { return FDeadlineValues[index]; }
     QTabWidget* PageControlOther() const { return FPages; }
+    QWidget* PanelRight() const { return FPanelRight; }
+
+    // The right panel's designed width, and the least width of the day column.
+    static constexpr int RightPanelWidth = 357;
+    static constexpr int DayColumnMinimumWidth = 240;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ArrangeTop();
+
     TdmMain& FData;
     TDateTime FDate = 0;
     TDayColumn* FDayColumn = nullptr;
@@ -62,4 +70,6 @@ private:
     QLabel* FDeadlineLabels[3];
     QLabel* FDeadlineValues[3];
     QTabWidget* FPages;
+    QWidget* FTop;
+    QBoxLayout* FTopLayout;
 };

@@ -1,7 +1,12 @@
 #include "lists/widgets/FrameListOtherJob.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTreeView>
+#include <algorithm>
 
+#include "lists/GridRows.h"
 #include "lists/widgets/Grid.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -18,6 +23,8 @@ TFrameListOtherJob::TFrameListOtherJob(TdmMain& data, QWidget* parent) : TFrameJ
         {.Field = QStringLiteral("NameJobPlace"), .Title = QStringLiteral("Место"), .Visible = false},
         {.Field = QStringLiteral("NameKindJob"), .Title = QStringLiteral("Вид"), .Visible = false},
     });
+    FGrid->View()->header()->setStretchLastSection(false);
+    FGrid->View()->viewport()->installEventFilter(this);
     // The day's query has no order of its own: the marked column sorts the rows it returns.
     FGrid->SetLocalSort(true);
     connect(FGrid, &TGrid::SortMarkerChanged, this, &TFrameListOtherJob::ReloadJobs);
@@ -32,6 +39,7 @@ void TFrameListOtherJob::SetDate(TDateTime date) {
     if (FJobs) FJobs->Close();
     FJobs = FData.OpenDayUnplacedJobs(FDate, std::move(FJobs));
     FGrid->Load(*FJobs);
+    FitColumns();
     Q_EMIT RowCountChanged(RowCount());
 }
 
@@ -43,7 +51,28 @@ void TFrameListOtherJob::ReloadJobs() {
     }
     FJobs = FData.OpenDayUnplacedJobs(FDate, std::move(FJobs));
     FGrid->Load(*FJobs, true);
+    FitColumns();
     Q_EMIT RowCountChanged(RowCount());
+}
+
+void TFrameListOtherJob::FitColumns() {
+    QTreeView* view = FGrid->View();
+    QHeaderView* header = view->header();
+    const int titleColumn = FGrid->Rows().ColumnIndex(QStringLiteral("PlanJob"));
+    int others = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (i == titleColumn || header->isSectionHidden(i)) continue;
+        const int needed = std::max(header->sectionSizeHint(i), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(i));
+        header->resizeSection(i, needed);
+        others += needed;
+    }
+    const int least = view->fontMetrics().horizontalAdvance(QStringLiteral("Дело дело"));
+    header->resizeSection(titleColumn, std::max(view->viewport()->width() - others, least));
+}
+
+bool TFrameListOtherJob::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FGrid->View()->viewport() && event->type() == QEvent::Resize) FitColumns();
+    return TFrameJobGrid::eventFilter(watched, event);
 }
 
 QString TFrameListOtherJob::GetCaption() {

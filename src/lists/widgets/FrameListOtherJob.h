@@ -24,8 +24,16 @@ public:
     void ActionAddPlanExecute() override;
     void ActionCalcNotDistributedTimeExecute() override;
 
+    // Fits the shown columns into the grid's width: every column but the job's title gets what
+    // its title and values need and the title takes the rest, so the narrow grid of the day view
+    // shows its times whole without a scroll bar.
+    void FitColumns();
+
 Q_SIGNALS:
     void RowCountChanged(int count);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TQueryPtr FJobs;

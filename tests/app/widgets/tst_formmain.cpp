@@ -3,7 +3,10 @@
 #include <QTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 #include <QSystemTrayIcon>
 #include <QtTest>
 
@@ -14,6 +17,8 @@
 #include "calendar/widgets/FrameMultyDay.h"
 #include "calendar/widgets/FrameSingleDay.h"
 #include "calendar/widgets/JobBox.h"
+#include "lists/widgets/FrameListOtherJob.h"
+#include "lists/widgets/Grid.h"
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -29,6 +34,8 @@ private Q_SLOTS:
     void exitQuestion_data();
     void exitQuestion();
     void placementSurvivesRestart();
+    void firstStartTakesMostOfTheScreen();
+    void narrowWindowKeepsTheDayAndTheStatusBarReadable();
     void jobSavedElsewhereReachesOnlyItsColumn();
     void weekAndThreeDayPaging();
     void dragToAnotherColumnOfTheWeek();
@@ -58,7 +65,8 @@ void TestFormMain::withoutBaseOnlyOpenAndCreate() {
     window.show();
     window.OpenBase(false);
     QCOMPARE(window.MainView(), 0);
-    QVERIFY(home.Prompt.Errors.value(0).startsWith(QStringLiteral("Ошибка при открытии файла: data\\qel")));
+    QVERIFY(home.Prompt.Errors.value(0).startsWith(QStringLiteral("Ошибка при открытии файла: ") +
+                                                   home.Path(QStringLiteral("data/qel"))));
     for (QAction* action : window.findChildren<QAction*>()) {
         if (action->menu() || action->text().isEmpty()) continue;
         // The tray's "Показать" and "Выход" stay too: without them a hidden window is lost.
@@ -146,6 +154,53 @@ void TestFormMain::placementSurvivesRestart() {
     window.show();
     QCOMPARE(window.frameGeometry().topLeft(), QPoint(150, 120));
     QCOMPARE(window.size(), QSize(900, 600));
+}
+
+void TestFormMain::firstStartTakesMostOfTheScreen() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    const QRect available = window.screen()->availableGeometry();
+    QCOMPARE(window.frameGeometry().size(), available.size() * 0.8);
+    QCOMPARE(window.frameGeometry().center(), available.center());
+}
+
+void TestFormMain::narrowWindowKeepsTheDayAndTheStatusBarReadable() {
+    TTestHome home;
+    home.CreateBase();
+    WriteIni(home, QStringLiteral("MainView"), QStringLiteral("1"));
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    auto* day = qobject_cast<TFrameSingleDay*>(window.MainFrame());
+    QVERIFY(day);
+    window.resize(window.minimumSizeHint().width(), 500);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(day->DayColumn()->width() >= TFrameSingleDay::DayColumnMinimumWidth);
+    QVERIFY(day->PanelRight()->width() < TFrameSingleDay::RightPanelWidth);
+    // The totals went under the calendar and show whole.
+    for (QLabel* label : {day->LabelTimePlanValue(), day->DeadlineLabel(0)})
+        QVERIFY(label->contentsRect().width() >= label->minimumSizeHint().width() || !label->isVisible());
+    for (int i = 0; i + 1 < 4; ++i)
+        QVERIFY2(window.StatusPanel(i)->geometry().right() < window.StatusPanel(i + 1)->geometry().left(),
+                 qPrintable(QString::number(i)));
+    QVERIFY(window.StatusPanel(1)->IsElided() || window.StatusPanel(1)->width() >= window.StatusPanel(1)->sizeHint().width());
+
+    // At its usual width the "Выполнить" grid shows every column whole without scrolling.
+    window.resize(1000, 600);
+    QTRY_COMPARE(day->PanelRight()->width(), TFrameSingleDay::RightPanelWidth);
+    QTreeView* grid = day->OtherJobs()->Grid()->View();
+    QHeaderView* header = grid->header();
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        QVERIFY2(header->sectionSize(i) >= header->sectionSizeHint(i),
+                 qPrintable(grid->model()->headerData(i, Qt::Horizontal).toString()));
+        total += header->sectionSize(i);
+    }
+    QVERIFY(total <= grid->viewport()->width());
 }
 
 void TestFormMain::jobSavedElsewhereReachesOnlyItsColumn() {

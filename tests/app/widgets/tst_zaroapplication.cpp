@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <stdexcept>
 
@@ -32,6 +34,7 @@ private Q_SLOTS:
     }
     void errorsInHandlersAreShownAndTheProgramGoesOn_data();
     void errorsInHandlersAreShownAndTheProgramGoesOn();
+    void qtOwnTextsAreRussian();
 
 private:
     QStringList FShown;
@@ -40,7 +43,7 @@ private:
 void TestZaroApplication::errorsInHandlersAreShownAndTheProgramGoesOn_data() {
     QTest::addColumn<bool>("database");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("database error") << true << "Ошибка чтения или записи файла базы данных.\n(disk I/O error)";
+    QTest::newRow("database error") << true << EDatabaseError::FromEngine(10, QStringLiteral("disk I/O error")).Message();
     QTest::newRow("any other error") << false << "Непредвиденная ошибка: boom";
 }
 
@@ -57,6 +60,14 @@ void TestZaroApplication::errorsInHandlersAreShownAndTheProgramGoesOn() {
     QCOMPARE(widget.Clicks, 2);
     QFETCH(QString, shown);
     QCOMPARE(FShown, (QStringList{shown, shown}));
+}
+
+void TestZaroApplication::qtOwnTextsAreRussian() {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ZARO"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Нет"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
 }
 
 int main(int argc, char** argv) {

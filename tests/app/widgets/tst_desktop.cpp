@@ -1,0 +1,222 @@
+// The main window on a real X desktop with a window manager and a tray, where minimising, the tray
+// icon and placement behave as a user sees them. Driven with xdotool and watched with xwininfo.
+// Without a display or a tray these tests skip, unless ZARO_DESKTOP_TESTS asks for them.
+#include <QAction>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/widgets/ChangeEvent.h"
+#include "app/widgets/FormMain.h"
+#include "app/widgets/MainViews.h"
+#include "app/widgets/ZaroApplication.h"
+#include "storage/Clock.h"
+#include "support/TestHome.h"
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString WindowId(WId id) { return QStringLiteral("0x") + QString::number(quint64(id), 16); }
+
+bool IsMapped(WId id) {
+    return Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(id)})
+        .contains(QStringLiteral("Map State: IsViewable"));
+}
+
+// The tray icon's own X window: a top-level widget of Qt's tray implementation.
+QWidget* TrayIconWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QSystemTrayIconSys")) return widget;
+    return nullptr;
+}
+
+// A window's client rectangle on the screen as the X server has it.
+QRect ScreenGeometry(const QString& id) {
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    auto value = [&](const QString& name) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(name + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    return QRect(value(QStringLiteral("Absolute upper-left X")), value(QStringLiteral("Absolute upper-left Y")),
+                 value(QStringLiteral("Width")), value(QStringLiteral("Height")));
+}
+
+// The real program, started on its own folder and user store as a user starts it.
+class TProgramRun {
+public:
+    explicit TProgramRun(const QString& home) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.remove(QStringLiteral("ZARO_HOME"));
+        FProcess.setProcessEnvironment(environment);
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.start(QStringLiteral(ZARO_PROGRAM), {QStringLiteral("--home"), home, QStringLiteral("--no-splash")});
+    }
+    ~TProgramRun() {
+        if (FProcess.state() == QProcess::NotRunning) return;
+        FProcess.kill();
+        FProcess.waitForFinished();
+    }
+
+    // The id of the main window once it is mapped, empty if it never shows. The tray icon's
+    // window bears the same name, but it is the small one.
+    QString WaitForWindow() {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && FProcess.state() != QProcess::NotRunning) {
+            const QStringList ids = Run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(FProcess.processId()),
+                                         QStringLiteral("--name"), QStringLiteral("^ZARO$")})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& id : ids)
+                if (ScreenGeometry(id).width() > 200) return id;
+            QTest::qWait(50);
+        }
+        return QString();
+    }
+
+    // Ends the program the way the system does at log-out; it stores its placement on the way.
+    bool Terminate() {
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(10000)) qWarning("the program did not end");
+        else if (FProcess.exitStatus() != QProcess::NormalExit || FProcess.exitCode() != 0)
+            qWarning("the program ended with status %d, code %d", int(FProcess.exitStatus()), FProcess.exitCode());
+        return FProcess.state() == QProcess::NotRunning && FProcess.exitStatus() == QProcess::NormalExit &&
+               FProcess.exitCode() == 0;
+    }
+
+private:
+    QProcess FProcess;
+};
+
+// Waits until the window's rectangle on the screen is as wanted; returns the last one seen.
+QRect WaitForGeometry(const QString& id, const std::function<bool(const QRect&)>& wanted) {
+    QRect seen;
+    QDeadlineTimer deadline(5000);
+    do {
+        seen = ScreenGeometry(id);
+        if (wanted(seen)) break;
+        QTest::qWait(50);
+    } while (!deadline.hasExpired());
+    return seen;
+}
+
+}  // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void minimisingHidesToTheTrayAndTheIconBringsTheWindowBack_data();
+    void minimisingHidesToTheTrayAndTheIconBringsTheWindowBack();
+    void firstStartTakesMostOfTheScreenAndPlacementSurvivesRestarts();
+};
+
+void TestDesktop::initTestCase() {
+    const bool required = qEnvironmentVariableIsSet("ZARO_DESKTOP_TESTS");
+    const bool display = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!display && !required) QSKIP("no X display (set DISPLAY, or run scripts/test.sh)");
+    QVERIFY2(display, "the desktop tests need an X display");
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), required ? 5000 : 500);
+}
+
+void TestDesktop::init() {
+    TClock::SetNow(EncodeDate(2026, 12, 9) + EncodeTime(11, 30));
+    TChangeEvent::Install();
+}
+
+void TestDesktop::minimisingHidesToTheTrayAndTheIconBringsTheWindowBack_data() {
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("Ctrl+Alt+M") << false;
+    QTest::newRow("the window manager's minimise button") << true;
+}
+
+void TestDesktop::minimisingHidesToTheTrayAndTheIconBringsTheWindowBack() {
+    QFETCH(bool, byWindowManager);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* icon = TrayIconWindow();
+    QVERIFY(icon);
+    QTRY_VERIFY(IsMapped(icon->winId()));
+    const QString id = WindowId(window.winId());
+    if (byWindowManager) {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), id});
+    } else {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        QTRY_VERIFY(window.isActiveWindow());
+        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("ctrl+alt+m")});
+    }
+    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY(!IsMapped(window.winId()));
+    // Nothing maps the hidden window again behind Qt's back (an empty black frame on the screen).
+    QTest::qWait(300);
+    QVERIFY(!IsMapped(window.winId()));
+    QVERIFY(icon->isVisible());
+    QVERIFY(IsMapped(icon->winId()));
+
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), WindowId(icon->winId()),
+                                    QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1")});
+    QTRY_VERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
+    QTRY_VERIFY(IsMapped(window.winId()));
+    QVERIFY(IsMapped(icon->winId()));
+}
+
+void TestDesktop::firstStartTakesMostOfTheScreenAndPlacementSurvivesRestarts() {
+    QTemporaryDir home;
+    QProcess create;
+    create.start(QStringLiteral(ZARO_PROGRAM), {QStringLiteral("--home"), home.path(), QStringLiteral("base"),
+                                               QStringLiteral("create")});
+    QVERIFY(create.waitForFinished(10000));
+    QCOMPARE(create.exitCode(), 0);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect placed;
+    {
+        TProgramRun run(home.path());
+        const QString id = run.WaitForWindow();
+        QVERIFY(!id.isEmpty());
+        // The first start, with nothing stored, takes most of the free area, centred.
+        const QRect first = ScreenGeometry(id);
+        QVERIFY2(first.width() >= available.width() * 3 / 4 && first.height() >= available.height() * 7 / 10,
+                 qPrintable(QStringLiteral("%1x%2").arg(first.width()).arg(first.height())));
+        QVERIFY(qAbs(first.center().x() - available.center().x()) < 20);
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QStringLiteral("900"), QStringLiteral("600")});
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), id, QStringLiteral("150"), QStringLiteral("120")});
+        placed = WaitForGeometry(id, [](const QRect& seen) { return seen.size() == QSize(900, 600); });
+        QCOMPARE(placed.size(), QSize(900, 600));
+        QVERIFY(run.Terminate());
+    }
+    // Two restarts: a window that grew by its frame at each start would show it by now.
+    for (int start = 0; start < 2; ++start) {
+        TProgramRun run(home.path());
+        const QString id = run.WaitForWindow();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(WaitForGeometry(id, [&](const QRect& seen) { return seen == placed; }), placed);
+        QVERIFY(run.Terminate());
+    }
+}
+
+int main(int argc, char** argv) {
+    // Without a display Qt would end the program before any test could skip.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TZaroApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TestDesktop test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_desktop.moc"
