@@ -4,7 +4,6 @@
 #include <QScreen>
 #include <QTextStream>
 #include <QThread>
-#include <QTranslator>
 
 #include "app/cli/CommandLine.h"
 #include "app/widgets/ChangeEvent.h"
@@ -20,12 +19,9 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TZaroApplication app(argc, argv);
     // Hiding the main window to the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The interface is Russian whatever the desktop's language: dates, numbers and Qt's own texts.
+    // The interface is Russian whatever the desktop's language: dates and numbers here, Qt's own
+    // texts in the application object.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QStringLiteral("/usr/share/qt6/translations")))
-        QCoreApplication::installTranslator(&qtTexts);
     TCliArguments options;
     QTextStream err(stderr);
     if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options)) {
