@@ -2,6 +2,8 @@
 // icon and placement behave as a user sees them. Driven with xdotool and watched with xwininfo.
 // Without a display or a tray these tests skip, unless ZARO_DESKTOP_TESTS asks for them.
 #include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
@@ -120,6 +122,7 @@ private Q_SLOTS:
     void minimisingHidesToTheTrayAndTheIconBringsTheWindowBack_data();
     void minimisingHidesToTheTrayAndTheIconBringsTheWindowBack();
     void firstStartTakesMostOfTheScreenAndPlacementSurvivesRestarts();
+    void qtOwnDialogsAreRussian();
 };
 
 void TestDesktop::initTestCase() {
@@ -208,6 +211,14 @@ void TestDesktop::firstStartTakesMostOfTheScreenAndPlacementSurvivesRestarts() {
         QCOMPARE(WaitForGeometry(id, [&](const QRect& seen) { return seen == placed; }), placed);
         QVERIFY(run.Terminate());
     }
+}
+
+void TestDesktop::qtOwnDialogsAreRussian() {
+    // The desktop's own platform theme gives the buttons their texts here, not the offscreen one.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ZARO"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
 }
 
 int main(int argc, char** argv) {
