@@ -130,7 +130,10 @@ void TestDesktop::initTestCase() {
     const bool display = QGuiApplication::platformName() == QLatin1String("xcb");
     if (!display && !required) QSKIP("no X display (set DISPLAY, or run scripts/test.sh)");
     QVERIFY2(display, "the desktop tests need an X display");
-    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), required ? 5000 : 500);
+    QDeadlineTimer deadline(required ? 5000 : 500);
+    while (!QSystemTrayIcon::isSystemTrayAvailable() && !deadline.hasExpired()) QTest::qWait(50);
+    if (!QSystemTrayIcon::isSystemTrayAvailable() && !required) QSKIP("no tray on this desktop");
+    QVERIFY2(QSystemTrayIcon::isSystemTrayAvailable(), "the desktop tests need a tray");
 }
 
 void TestDesktop::init() {
