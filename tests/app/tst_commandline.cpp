@@ -361,7 +361,8 @@ void TestCommandLine::controlCharactersNeverReachTheTerminal() {
             return (c.unicode() < 0x20 && c != QLatin1Char('\n')) || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
         });
     };
-    for (const QStringList& call : {period, QStringList{"day", "2026-12-09"}, QStringList{"tasks"}, QStringList{"tasks", "--leaves"}}) {
+    for (const QStringList& call : {period, QStringList{"day", "2026-12-09"}, QStringList{"day", "2026-12-09", "--json"},
+                                    QStringList{"tasks"}, QStringList{"tasks", "--leaves"}}) {
         const TResult result = Run(home, call);
         QCOMPARE(result.Code, 0);
         QVERIFY2(!hasControl(result.Out), qPrintable(call.join(' ')));

@@ -1,9 +1,7 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 
 #include "app/cli/CliFormat.h"
+#include "app/cli/CliJsonWriter.h"
 #include "app/cli/CommandLine.h"
 #include "calendar/DayContent.h"
 #include "model/DmMain.h"
@@ -12,23 +10,24 @@
 
 namespace {
 
-QJsonObject BoxJson(const TDayContent& day, const TLayoutBox& box, const TLayoutJob& job) {
-    QJsonObject object{{"IDJob", box.IDJob},
-                       {"PlanJob", day.Title(box.IDJob)},
-                       {"TimePlanExecution", CliDuration(job.TimePlanExecution)},
-                       {"TimeFactExecution", CliDuration(job.TimeFactExecution)},
-                       {"Completed", day.Completed(box.IDJob)}};
-    if (job.HasStart()) {
-        object.insert("TimePlanStart", CliTime(job.TimePlanStart));
-        object.insert("TimePlanStartisPlan", job.TimePlanStartisPlan);
-    }
+void WriteBox(TCliJsonWriter& json, const TDayContent& day, const TLayoutBox& box, const TLayoutJob& job) {
+    json.BeginObject();
+    json.Field("Completed", day.Completed(box.IDJob));
+    if (box.Placed) json.Field("End", FormatClock(box.End()));
+    json.Field("IDJob", box.IDJob);
     if (box.Placed) {
-        object.insert("Start", FormatClock(box.Start));
-        object.insert("End", FormatClock(box.End()));
-        object.insert("Lane", box.Lane);
-        object.insert("LaneCount", box.LaneCount);
+        json.Field("Lane", box.Lane);
+        json.Field("LaneCount", box.LaneCount);
     }
-    return object;
+    json.Field("PlanJob", day.Title(box.IDJob));
+    if (box.Placed) json.Field("Start", FormatClock(box.Start));
+    json.DurationField("TimeFactExecution", job.TimeFactExecution);
+    json.DurationField("TimePlanExecution", job.TimePlanExecution);
+    if (job.HasStart()) {
+        json.TimeField("TimePlanStart", job.TimePlanStart);
+        json.Field("TimePlanStartisPlan", job.TimePlanStartisPlan);
+    }
+    json.EndObject();
 }
 
 }  // namespace
@@ -55,29 +54,36 @@ int TCommandLine::RunDay(TdmMain& data) {
 
     const TDayTotals& totals = day.Totals();
     if (FArgs.Flag(QStringLiteral("json"))) {
-        QJsonArray placed, notPlaced, others;
-        for (int i : order) {
-            const QJsonObject object = BoxJson(day, layout.Boxes()[i], layout.Jobs()[i]);
-            (layout.Boxes()[i].Placed ? placed : notPlaced).append(object);
+        // Keys in alphabetical order, as every other listing writes them.
+        TCliOutput out(FOut);
+        TCliJsonWriter json(out, TCliJsonWriter::TDocument::Object);
+        json.DateField("JobDate", date);
+        for (const bool placed : {false, true}) {
+            if (placed) {
+                json.BeginArray("Other");
+                for (const TDayOtherJob& job : day.OtherJobs()) {
+                    json.BeginObject();
+                    json.Field("Completed", job.Completed);
+                    json.Field("IDJob", job.IDJob);
+                    json.Field("NameImportance", job.NameImportance);
+                    json.Field("PlanJob", job.PlanJob);
+                    json.DurationField("TimeFactExecution", job.TimeFactExecution);
+                    json.DurationField("TimePlanExecution", job.TimePlanExecution);
+                    json.TimeField("TimePlanStart", job.TimePlanStart);
+                    json.EndObject();
+                }
+                json.EndArray();
+            }
+            json.BeginArray(placed ? "Placed" : "NotPlaced");
+            for (int i : order)
+                if (layout.Boxes()[i].Placed == placed) WriteBox(json, day, layout.Boxes()[i], layout.Jobs()[i]);
+            json.EndArray();
+            if (!placed) json.Field("NotPlacedCount", layout.UnplacedCount());
         }
-        for (const TDayOtherJob& job : day.OtherJobs()) {
-            others.append(QJsonObject{{"IDJob", job.IDJob},
-                                      {"PlanJob", job.PlanJob},
-                                      {"TimePlanStart", CliTime(job.TimePlanStart)},
-                                      {"TimePlanExecution", CliDuration(job.TimePlanExecution)},
-                                      {"TimeFactExecution", CliDuration(job.TimeFactExecution)},
-                                      {"Completed", job.Completed},
-                                      {"NameImportance", job.NameImportance}});
-        }
-        const QJsonObject result{{"JobDate", CliDate(date)},
-                                 {"Placed", placed},
-                                 {"NotPlaced", notPlaced},
-                                 {"NotPlacedCount", layout.UnplacedCount()},
-                                 {"Other", others},
-                                 {"TotalJobs", totals.Count},
-                                 {"TimePlan", FormatDuration(totals.Plan)},
-                                 {"TimeFact", FormatDuration(totals.Fact)}};
-        FOut << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
+        json.Field("TimeFact", FormatDuration(totals.Fact));
+        json.Field("TimePlan", FormatDuration(totals.Plan));
+        json.Field("TotalJobs", totals.Count);
+        json.Finish();
         return 0;
     }
     FOut << DaysToDate(date).toString(QStringLiteral("dd.MM.yyyy")) << QStringLiteral(": дел ") << totals.Count

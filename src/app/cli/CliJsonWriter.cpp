@@ -1,18 +1,44 @@
 #include "app/cli/CliJsonWriter.h"
 
 #include <QByteArray>
+#include <algorithm>
 
-TCliJsonWriter::TCliJsonWriter(TCliOutput& out) : FOut(out) { FOut << "[\n"; }
+TCliJsonWriter::TCliJsonWriter(TCliOutput& out, TDocument document) : FOut(out), FDocument(document) {
+    FOut << (document == TDocument::Array ? '[' : '{') << '\n';
+    FEmpty.push_back(true);
+}
 
-void TCliJsonWriter::BeginObject() {
-    FOut << (FFirstObject ? "    {\n" : ",\n    {\n");
-    FFirstObject = false;
-    FFirstField = true;
+void TCliJsonWriter::Indent(size_t depth) {
+    static constexpr char kSpaces[] = "                                ";
+    for (size_t spaces = depth * 4; spaces > 0;) {
+        const size_t piece = std::min(spaces, sizeof kSpaces - 1);
+        FOut << QByteArrayView(kSpaces, qsizetype(piece));
+        spaces -= piece;
+    }
 }
 
 void TCliJsonWriter::Key(const char* key) {
-    FOut << (FFirstField ? "        \"" : ",\n        \"") << key << "\": ";
-    FFirstField = false;
+    if (!FEmpty.back()) FOut << ",\n";
+    FEmpty.back() = false;
+    Indent(FEmpty.size());
+    if (key) FOut << '"' << key << "\": ";
+}
+
+void TCliJsonWriter::Open(const char* key, char bracket) {
+    Key(key);
+    FOut << bracket << '\n';
+    FEmpty.push_back(true);
+}
+
+void TCliJsonWriter::BeginObject(const char* key) { Open(key, '{'); }
+
+void TCliJsonWriter::BeginArray(const char* key) { Open(key, '['); }
+
+void TCliJsonWriter::Close(char bracket) {
+    if (!FEmpty.back()) FOut << '\n';
+    FEmpty.pop_back();
+    Indent(FEmpty.size());
+    FOut << bracket;
 }
 
 void TCliJsonWriter::Field(const char* key, QByteArrayView utf8) {
@@ -53,9 +79,10 @@ void TCliJsonWriter::DurationField(const char* key, TDateTime duration) {
     FOut << '"';
 }
 
-void TCliJsonWriter::EndObject() { FOut << "\n    }"; }
-
-void TCliJsonWriter::Finish() { FOut << (FFirstObject ? "]\n" : "\n]\n"); }
+void TCliJsonWriter::Finish() {
+    Close(FDocument == TDocument::Array ? ']' : '}');
+    FOut << '\n';
+}
 
 void TCliJsonWriter::Quote(TCliOutput& out, QByteArrayView utf8) {
     // Broken UTF-8 from a damaged row is written with replacement characters, still valid JSON.

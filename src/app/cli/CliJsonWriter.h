@@ -2,16 +2,23 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <vector>
 
 #include "app/cli/CliOutput.h"
 
-// Writes a JSON array of flat objects as the rows come, laid out as QJsonDocument's indented text
-// (keys given in alphabetical order keep it identical), so no listing is ever held whole in memory.
+// Writes JSON as the values come, laid out as QJsonDocument's indented text (keys given in
+// alphabetical order keep it identical), so no listing is ever held whole in memory. The
+// document is an array or an object; arrays and objects nest inside it.
 class TCliJsonWriter {
 public:
-    explicit TCliJsonWriter(TCliOutput& out);
+    enum class TDocument { Array, Object };
+    explicit TCliJsonWriter(TCliOutput& out, TDocument document = TDocument::Array);
 
-    void BeginObject();
+    // The key names the member inside an object; inside an array there is none.
+    void BeginObject(const char* key = nullptr);
+    void BeginArray(const char* key = nullptr);
+    void EndObject() { Close('}'); }
+    void EndArray() { Close(']'); }
     // Text fields take UTF-8 bytes or a string.
     void Field(const char* key, QByteArrayView utf8);
     void Field(const char* key, const QString& value);
@@ -20,8 +27,7 @@ public:
     void DateField(const char* key, TDateTime date);
     void TimeField(const char* key, TDateTime time);
     void DurationField(const char* key, TDateTime duration);
-    void EndObject();
-    // Closes the array.
+    // Closes the document.
     void Finish();
 
     // Writes UTF-8 text as a JSON string literal: quotes, backslashes and control characters
@@ -29,9 +35,14 @@ public:
     static void Quote(TCliOutput& out, QByteArrayView utf8);
 
 private:
+    // Starts a value inside the innermost container: the separator, the indent and the key.
     void Key(const char* key);
+    void Open(const char* key, char bracket);
+    void Close(char bracket);
+    void Indent(size_t depth);
 
     TCliOutput& FOut;
-    bool FFirstObject = true;
-    bool FFirstField = true;
+    TDocument FDocument;
+    // Per open container, whether nothing has been written into it yet.
+    std::vector<bool> FEmpty;
 };
