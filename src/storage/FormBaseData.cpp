@@ -76,9 +76,6 @@ void TFormBaseData::ConfigureConnection() {
         throw EDatabaseError(QStringLiteral("Не удалось подготовить соединение с базой"));
     // A base may come from anywhere: its schema gets no power to call our functions.
     ExecSQL(QStringLiteral("pragma trusted_schema=off"));
-    // Reading pages through a mapping instead of one read call each makes a fresh program's first
-    // long list several milliseconds quicker; the engine maps no more than the file holds.
-    SelectValue(QStringLiteral("pragma mmap_size=268435456"));
     // Reading the schema here makes a file that is not a base fail now, before anything is written.
     SelectValue(QStringLiteral("select count(*) from sqlite_master"));
 }
