@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "app/widgets/DialogPrompt.h"
-#include "app/widgets/FormAskDateTime.h"
+#include "ui/widgets/DialogPrompt.h"
+#include "ui/widgets/FormAskDateTime.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobDialogs.h"
 #include "model/Job.h"

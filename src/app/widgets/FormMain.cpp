@@ -14,9 +14,9 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/StatusPanel.h"
-#include "app/widgets/WindowPlacement.h"
+#include "ui/widgets/WindowPlacement.h"
 #include "calendar/widgets/FrameSingleDay.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "lists/widgets/FrameBaseMain.h"

@@ -6,8 +6,8 @@
 #include <QThread>
 
 #include "app/cli/CommandLine.h"
-#include "app/widgets/ChangeEvent.h"
-#include "app/widgets/DialogPrompt.h"
+#include "ui/widgets/ChangeEvent.h"
+#include "ui/widgets/DialogPrompt.h"
 #include "app/widgets/EditorSetup.h"
 #include "app/widgets/FormAboutZARO.h"
 #include "app/widgets/FormMain.h"

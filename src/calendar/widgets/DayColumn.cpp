@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "calendar/LaneGeometry.h"
 #include "calendar/TimeStep.h"
 #include "calendar/widgets/DayBackgroundPainter.h"

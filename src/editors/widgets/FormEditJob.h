@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/FormBaseEdit.h"
+#include "ui/widgets/FormBaseEdit.h"
 #include "repeat/PeriodicityRule.h"
 
 class QAction;

@@ -8,7 +8,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "editors/widgets/DurationEdit.h"
 #include "editors/widgets/FormEditJob.h"
 #include "editors/widgets/LookupEdit.h"

@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "lists/widgets/CustomFrameList.h"
 
 TFormBaseList::TFormBaseList(const TFrameFactory& frameFactory, QWidget* owner) : TFormBase(owner) {

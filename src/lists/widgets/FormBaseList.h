@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/FormBase.h"
+#include "ui/widgets/FormBase.h"
 #include "lists/widgets/FrameFactory.h"
 
 class QLineEdit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/FormBase.h"
+#include "ui/widgets/FormBase.h"
 
 class TFrameListJob;
 class TdmMain;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/widgets/FormBase.h"
+#include "ui/widgets/FormBase.h"
 #include "repeat/PeriodicityRule.h"
 #include "repeat/RuleEditing.h"
 

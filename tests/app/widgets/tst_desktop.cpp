@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
 #include "app/widgets/ZaroApplication.h"

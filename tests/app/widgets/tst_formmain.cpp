@@ -10,7 +10,7 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
 #include "calendar/widgets/DayColumn.h"

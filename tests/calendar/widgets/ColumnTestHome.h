@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "calendar/LayoutTestJobs.h"
 #include "calendar/widgets/DayColumn.h"
 #include "calendar/widgets/JobBox.h"

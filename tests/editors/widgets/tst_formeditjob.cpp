@@ -6,7 +6,7 @@
 #include <QTimeEdit>
 #include <QtTest>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "editors/widgets/DurationEdit.h"
 #include "editors/widgets/FormEditJob.h"
 #include "editors/widgets/JobDialogs.h"

@@ -2,7 +2,7 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FrameListOtherJob.h"
 #include "lists/widgets/Grid.h"

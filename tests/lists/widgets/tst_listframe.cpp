@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "lists/SortClause.h"
 #include "lists/widgets/CustomFrameList.h"
 #include "lists/widgets/FormBaseList.h"

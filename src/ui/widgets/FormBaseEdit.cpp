@@ -1,4 +1,4 @@
-#include "app/widgets/FormBaseEdit.h"
+#include "ui/widgets/FormBaseEdit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

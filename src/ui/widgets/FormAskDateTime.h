@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/FormBaseEdit.h"
+#include "ui/widgets/FormBaseEdit.h"
 #include "storage/DayCount.h"
 
 class QCalendarWidget;

@@ -1,4 +1,4 @@
-#include "app/widgets/ChangeEvent.h"
+#include "ui/widgets/ChangeEvent.h"
 
 #include <QApplication>
 #include <QPointer>

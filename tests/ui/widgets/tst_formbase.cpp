@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/widgets/FormAskDateTime.h"
-#include "app/widgets/FormBaseEdit.h"
+#include "ui/widgets/FormAskDateTime.h"
+#include "ui/widgets/FormBaseEdit.h"
 #include "model/Customer.h"
 #include "storage/ChangeMessages.h"
 #include "storage/UserSettings.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/WindowPlacement.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include <QEvent>
 #include <QPointer>

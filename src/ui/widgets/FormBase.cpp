@@ -1,8 +1,8 @@
-#include "app/widgets/FormBase.h"
+#include "ui/widgets/FormBase.h"
 
 #include <QCloseEvent>
 
-#include "app/widgets/WindowPlacement.h"
+#include "ui/widgets/WindowPlacement.h"
 
 TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {
     // Each window gets its own taskbar button rather than riding on its owner's.

@@ -1,11 +1,11 @@
-#include "app/widgets/DialogPrompt.h"
+#include "ui/widgets/DialogPrompt.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QMessageBox>
 
-#include "app/widgets/FormProgress.h"
+#include "ui/widgets/FormProgress.h"
 #include "storage/DayCount.h"
 
 namespace {

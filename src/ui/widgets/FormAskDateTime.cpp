@@ -1,4 +1,4 @@
-#include "app/widgets/FormAskDateTime.h"
+#include "ui/widgets/FormAskDateTime.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/widgets/FormProgress.h"
+#include "ui/widgets/FormProgress.h"
 
 #include <QApplication>
 #include <QLabel>
