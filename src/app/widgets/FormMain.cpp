@@ -19,6 +19,7 @@
 #include "ui/widgets/WindowPlacement.h"
 #include "calendar/widgets/FrameSingleDay.h"
 #include "editors/widgets/JobEditorHooks.h"
+#include "lists/widgets/FormDict.h"
 #include "lists/widgets/FrameBaseMain.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
@@ -118,6 +119,9 @@ void TFormMain::CreateActions() {
     });
     ActionShow = action(QStringLiteral("Показать"), &TFormMain::RestoreFromTray);
     ActionCompact = action(QStringLiteral("Сжать базу"), &TFormMain::ActionCompactExecute);
+    ActionDictPlace = action(QStringLiteral("Место"), &TFormMain::ActionDictPlaceExecute);
+    ActionKindJob = action(QStringLiteral("Категории дел"), &TFormMain::ActionKindJobExecute);
+    ActionDictImportance = action(QStringLiteral("Приоритет"), &TFormMain::ActionDictImportanceExecute);
     FViewGroup = new QActionGroup(this);
     auto view = [&](const QString& text, const QString& hint, int number) {
         QAction* created = action(text, [this, number] {
@@ -142,6 +146,8 @@ void TFormMain::CreateMenus() {
     base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
     file->addAction(ActionExit);
+    QMenu* references = menuBar()->addMenu(QStringLiteral("Справочники"));
+    references->addActions({ActionDictPlace, ActionKindJob, ActionDictImportance});
     QMenu* views = menuBar()->addMenu(QStringLiteral("Вид"));
     views->addActions({ActionViewDay, ActionViewListJobs, ActionViewListTasks, ActionViewTreeDays, ActionViewWeek});
     QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
@@ -154,6 +160,20 @@ void TFormMain::CreateMenus() {
     QToolBar* newBar = addToolBar(QStringLiteral("Создать"));
     newBar->setObjectName(QStringLiteral("ToolBarNew"));
     newBar->addAction(ActionNewJob);
+}
+
+void TFormMain::ActionDictPlaceExecute() {
+    ShowDictionary(FData, FData.OpenJobPlaces(), this, {{QStringLiteral("NameJobPlace"), QStringLiteral("Место"), 250}});
+}
+
+void TFormMain::ActionKindJobExecute() {
+    ShowDictionary(FData, FData.OpenKindJobs(), this, {{QStringLiteral("NameKindJob"), QStringLiteral("Вид дела"), 250}});
+}
+
+void TFormMain::ActionDictImportanceExecute() {
+    ShowDictionary(FData, FData.OpenImportance(), this,
+                   {{QStringLiteral("NameImportance"), QStringLiteral("Приоритет"), 250},
+                    {QStringLiteral("Weight"), QStringLiteral("Вес"), 80}});
 }
 
 void TFormMain::showEvent(QShowEvent* event) {

@@ -46,6 +46,9 @@ public:
     QAction* ActionExit;
     QAction* ActionShow;
     QAction* ActionCompact;
+    QAction* ActionDictPlace;
+    QAction* ActionKindJob;
+    QAction* ActionDictImportance;
     QAction* ActionViewDay;
     QAction* ActionViewTreeDays;
     QAction* ActionViewWeek;
@@ -60,6 +63,9 @@ public:
     void ActionOpenExecute();
     void ActionCreateExecute();
     void ActionCompactExecute();
+    void ActionDictPlaceExecute();
+    void ActionKindJobExecute();
+    void ActionDictImportanceExecute();
 
 protected:
     bool event(QEvent* event) override;
