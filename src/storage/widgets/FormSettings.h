@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/widgets/FormBaseEdit.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+class QTabWidget;
+class QTimeEdit;
+class TZAROSettings;
+
+// The program settings: working day, defaults of new jobs, calendar scale, first view, events
+// announcement and new-version notice. Edits the live settings object, so new values apply
+// wherever they are next read; saving writes the user's store, the ini file and the open base.
+class TFormSettings : public TFormBaseEdit {
+    Q_OBJECT
+public:
+    explicit TFormSettings(TdmMain& data, QWidget* parent = nullptr);
+
+    // Takes the settings (not owned) and copies them into the controls.
+    void SetSettings(TZAROSettings* settings);
+    TZAROSettings* Settings() const { return FSettings; }
+
+    QTabWidget* const PageControl;
+    QWidget* const TabSheetMain;
+    QTimeEdit* const DateTimePickerTimeStart;
+    QTimeEdit* const DateTimePickerTimeEnd;
+    QComboBox* const ComboBoxCustomer;
+    QComboBox* const ComboBoxPlace;
+    QSpinBox* const sescale;
+    QTimeEdit* const DateTimePickerMinJobDurationForShowInWorkDay;
+    QTimeEdit* const dtpScroll;
+    QButtonGroup* const RadioGroupMainView;
+
+    QWidget* const TabSheetEvents;
+    QCheckBox* const CheckBoxEventOnlyOnce;
+    QCheckBox* const CheckBoxEventYestoday;
+    QSpinBox* const SpinEditDaysBefor;
+
+    QWidget* const TabSheetUpdates;
+    QCheckBox* const CheckBoxNotifyNewVer;
+    QCheckBox* const CheckBoxNotifyNewVerBetta;
+    QAction* const ActionNotifyNewVer;
+
+protected:
+    void LoadFromObject() override;
+    bool SaveToObject() override;
+
+private:
+    QWidget* CreateMainTab();
+    QWidget* CreateEventsTab();
+    QWidget* CreateUpdatesTab();
+    void ConnectChanges();
+    void ActionNotifyNewVerExecute(bool checked);
+
+    TZAROSettings* FSettings = nullptr;
+};

@@ -1,0 +1,208 @@
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "model/DmMain.h"
+#include "storage/widgets/FormSettings.h"
+#include "support/InsertRow.h"
+#include "support/TestHome.h"
+
+namespace {
+
+void WriteIni(TTestHome& home, const QMap<QString, QString>& values) {
+    QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        ini.setValue(QStringLiteral("Defaults/") + value.key(), value.value());
+}
+
+QString IniValue(TTestHome& home, const QString& key) {
+    QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+    return ini.value(QStringLiteral("Defaults/") + key).toString();
+}
+
+// The settings as the next start of the program reads them from the user's store and the ini file.
+TZAROSettings StoredSettings() {
+    TZAROSettings stored;
+    stored.Load();
+    return stored;
+}
+
+bool ShowDialog(TFormSettings& form, TdmMain& data) {
+    form.SetSettings(&data.Settings());
+    form.show();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+void ShowTab(TFormSettings& form, QWidget* tab) {
+    form.PageControl->setCurrentWidget(tab);
+    QApplication::processEvents();
+}
+
+// Clicks the box itself: a check box stretched across its tab takes clicks only on its text.
+void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+void ClickSave(TFormSettings& form) {
+    QVERIFY(form.ButtonSave()->isEnabled());
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+    QVERIFY(!form.Modified());
+}
+
+}  // namespace
+
+class TestFormSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scaleHeldWithinLimits_data();
+    void scaleHeldWithinLimits();
+    void newVersionNoticeRulesBetaNotice();
+    void defaultsChosenFromOpenBase_data();
+    void defaultsChosenFromOpenBase();
+    void withoutBaseDefaultsKept();
+};
+
+void TestFormSettings::scaleHeldWithinLimits_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("too many hours") << QStringLiteral("30") << 18;
+    QTest::newRow("too few hours") << QStringLiteral("2") << 4;
+    QTest::newRow("within limits") << QStringLiteral("12") << 12;
+}
+
+void TestFormSettings::scaleHeldWithinLimits() {
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    TTestHome home;
+    WriteIni(home, {{QStringLiteral("ScaleCalendarInHour"), stored}});
+    TdmMain& data = home.Data();
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    QCOMPARE(form.PageControl->currentWidget(), form.TabSheetMain);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Настройки"));
+    QCOMPARE(form.sescale->value(), shown);
+    QVERIFY(!form.Modified());
+    QVERIFY(!form.ButtonOk()->isEnabled());
+
+    ShowTab(form, form.TabSheetEvents);
+    ClickBox(form.CheckBoxEventYestoday);
+    QVERIFY(form.Modified());
+    ClickSave(form);
+    QCOMPARE(data.Settings().ScaleCalendarInHour, shown);
+    QCOMPARE(IniValue(home, QStringLiteral("ScaleCalendarInHour")), QString::number(shown));
+}
+
+void TestFormSettings::newVersionNoticeRulesBetaNotice() {
+    TTestHome home;
+    WriteIni(home, {{QStringLiteral("NotifyNewVer"), QStringLiteral("1")},
+                    {QStringLiteral("NotifyNewVerBetta"), QStringLiteral("1")}});
+    TdmMain& data = home.Data();
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    ShowTab(form, form.TabSheetUpdates);
+    QVERIFY(form.CheckBoxNotifyNewVerBetta->isChecked());
+    QVERIFY(form.CheckBoxNotifyNewVerBetta->isEnabled());
+
+    ClickBox(form.CheckBoxNotifyNewVer);
+    QVERIFY(!form.CheckBoxNotifyNewVer->isChecked());
+    QVERIFY(!form.ActionNotifyNewVer->isChecked());
+    QVERIFY(!form.CheckBoxNotifyNewVerBetta->isChecked());
+    QVERIFY(!form.CheckBoxNotifyNewVerBetta->isEnabled());
+    ClickSave(form);
+    QCOMPARE(IniValue(home, QStringLiteral("NotifyNewVer")), QStringLiteral("0"));
+    QCOMPARE(IniValue(home, QStringLiteral("NotifyNewVerBetta")), QStringLiteral("0"));
+
+    // Ticking the notice again offers the beta notice without ticking it.
+    QTest::keyClick(form.CheckBoxNotifyNewVer, Qt::Key_Space);
+    QVERIFY(form.CheckBoxNotifyNewVer->isChecked());
+    QVERIFY(form.CheckBoxNotifyNewVerBetta->isEnabled());
+    QVERIFY(!form.CheckBoxNotifyNewVerBetta->isChecked());
+}
+
+void TestFormSettings::defaultsChosenFromOpenBase_data() {
+    QTest::addColumn<int>("storedCustomer");  // index into the customers below; -1 none, 9 a deleted one
+    QTest::addColumn<int>("shownCustomer");   // index shown; -1 nothing selected
+    QTest::addColumn<int>("savedCustomer");   // index saved after one step down; -1 the field stays 0
+    QTest::newRow("stored customer selected") << 1 << 1 << 2;
+    QTest::newRow("deleted customer shows the first") << 9 << 0 << 1;
+    QTest::newRow("no customer selects nothing") << -1 << -1 << 0;
+}
+
+void TestFormSettings::defaultsChosenFromOpenBase() {
+    QFETCH(int, storedCustomer);
+    QFETCH(int, shownCustomer);
+    QFETCH(int, savedCustomer);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    QList<int> customers;
+    // Listed by name, not in the order of insertion.
+    for (const char* name : {"Виктор", "Анна", "Борис"})
+        customers << InsertRow(data, QStringLiteral("Customer"), {{QStringLiteral("NameCustomer"), QString::fromUtf8(name)}});
+    customers = {customers[1], customers[2], customers[0]};
+    const int office = InsertRow(data, QStringLiteral("JobPlace"), {{QStringLiteral("NameJobPlace"), QStringLiteral("Офис")}});
+    const int home2 = InsertRow(data, QStringLiteral("JobPlace"), {{QStringLiteral("NameJobPlace"), QStringLiteral("Дом")}});
+    data.Settings().DefaultCustomer = storedCustomer < 0 ? 0 : storedCustomer == 9 ? 999 : customers[storedCustomer];
+    data.Settings().DefaultPlace = office;
+
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    QCOMPARE(form.ComboBoxCustomer->count(), 3);
+    QCOMPARE(form.ComboBoxCustomer->itemText(0), QStringLiteral("Анна"));
+    QCOMPARE(form.ComboBoxCustomer->currentIndex(), shownCustomer);
+    QCOMPARE(form.ComboBoxPlace->currentText(), QStringLiteral("Офис"));
+    QVERIFY(!form.Modified());
+
+    form.ComboBoxCustomer->setFocus();
+    QTest::keyClick(form.ComboBoxCustomer, Qt::Key_Down);
+    form.ComboBoxPlace->setFocus();
+    QTest::keyClick(form.ComboBoxPlace, Qt::Key_Up);
+    QCOMPARE(form.ComboBoxPlace->currentText(), QStringLiteral("Дом"));
+    ShowTab(form, form.TabSheetEvents);
+    ClickBox(form.CheckBoxEventOnlyOnce);
+    form.SpinEditDaysBefor->setFocus();
+    form.SpinEditDaysBefor->selectAll();
+    QTest::keyClicks(form.SpinEditDaysBefor, QStringLiteral("7"));
+    ClickSave(form);
+
+    const int expectedCustomer = customers[savedCustomer];
+    QCOMPARE(data.Settings().DefaultCustomer, expectedCustomer);
+    QCOMPARE(data.Settings().DefaultPlace, home2);
+    QCOMPARE(StoredSettings().DefaultCustomer, expectedCustomer);
+    QCOMPARE(StoredSettings().DefaultPlace, home2);
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("seoo"), -1), 1.0);
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("sey"), -1), 0.0);
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("sedb"), -1), 7.0);
+    QVERIFY(!data.InTransaction());
+    QVERIFY(home.Prompt.Errors.isEmpty());
+}
+
+void TestFormSettings::withoutBaseDefaultsKept() {
+    TTestHome home;
+    TdmMain& data = home.Data(false);
+    data.Settings().DefaultCustomer = 5;
+    data.Settings().DefaultPlace = 6;
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    QCOMPARE(form.ComboBoxCustomer->count(), 0);
+    QCOMPARE(form.ComboBoxPlace->count(), 0);
+
+    auto* list = qobject_cast<QRadioButton*>(form.RadioGroupMainView->button(3));
+    QCOMPARE(list->text(), QStringLiteral("Список дел"));
+    ClickBox(list);
+    QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    const TZAROSettings stored = StoredSettings();
+    QCOMPARE(stored.DefaultCustomer, 5);
+    QCOMPARE(stored.DefaultPlace, 6);
+    QCOMPARE(stored.MainView, 4);
+    QVERIFY(home.Prompt.Errors.isEmpty());
+}
+
+QTEST_MAIN(TestFormSettings)
+#include "tst_formsettings.moc"
