@@ -26,6 +26,7 @@
 #include "storage/Clock.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Prompt.h"
+#include "storage/widgets/FormSettings.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void TFormMain::CreateActions() {
         QApplication::quit();
     });
     ActionShow = action(QStringLiteral("Показать"), &TFormMain::RestoreFromTray);
+    ActionSettings = action(QStringLiteral("Настройки"), &TFormMain::ActionSettingsExecute);
     ActionCompact = action(QStringLiteral("Сжать базу"), &TFormMain::ActionCompactExecute);
     ActionDictPlace = action(QStringLiteral("Место"), &TFormMain::ActionDictPlaceExecute);
     ActionKindJob = action(QStringLiteral("Категории дел"), &TFormMain::ActionKindJobExecute);
@@ -151,7 +153,7 @@ void TFormMain::CreateMenus() {
     QMenu* views = menuBar()->addMenu(QStringLiteral("Вид"));
     views->addActions({ActionViewDay, ActionViewListJobs, ActionViewListTasks, ActionViewTreeDays, ActionViewWeek});
     QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
-    service->addAction(ActionCompact);
+    service->addActions({ActionSettings, ActionCompact});
     QToolBar* viewBar = addToolBar(QStringLiteral("Вид"));
     viewBar->setObjectName(QStringLiteral("ToolBarView"));
     viewBar->addActions({ActionViewDay, ActionViewTreeDays, ActionViewWeek});
@@ -402,6 +404,12 @@ void TFormMain::ActionCreateExecute() {
     if (!ChooseBaseFile(QStringLiteral("create"), path)) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + TProgramFolder::BaseExtension();
     if (FData.CreateBase(path)) OpenChosenBase(path);
+}
+
+void TFormMain::ActionSettingsExecute() {
+    TFormSettings dialog(FData, this);
+    dialog.SetSettings(&FData.Settings());
+    dialog.exec();
 }
 
 void TFormMain::ActionCompactExecute() {

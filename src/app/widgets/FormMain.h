@@ -45,6 +45,7 @@ public:
     QAction* ActionMinimize;
     QAction* ActionExit;
     QAction* ActionShow;
+    QAction* ActionSettings;
     QAction* ActionCompact;
     QAction* ActionDictPlace;
     QAction* ActionKindJob;
@@ -62,6 +63,7 @@ public:
 
     void ActionOpenExecute();
     void ActionCreateExecute();
+    void ActionSettingsExecute();
     void ActionCompactExecute();
     void ActionDictPlaceExecute();
     void ActionKindJobExecute();
