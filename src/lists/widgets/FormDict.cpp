@@ -22,7 +22,8 @@ TFormDict::TFormDict(TdmMain& data, QWidget* parent) : TFormBase(parent), FData(
     FGrid->setAlternatingRowColors(true);
     FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().lineSpacing() + 8);
     FGrid->verticalHeader()->setFixedWidth(14);
-    FGrid->horizontalHeader()->setStretchLastSection(true);
+    // The name column takes the room the window has; the others keep their widths.
+    FGrid->horizontalHeader()->setStretchLastSection(false);
     FGrid->installEventFilter(this);
     FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     FActionDelete = new QAction(QStringLiteral("Удалить"), this);
@@ -76,7 +77,10 @@ void TFormDict::SetColumns(const QList<TGridColumn>& columns) {
 }
 
 void TFormDict::ApplyWidths() {
+    if (!FModel || FModel->columnCount() == 0) return;
+    QHeaderView* header = FGrid->horizontalHeader();
     for (int i = 0; i < FColumns.size(); ++i) FGrid->setColumnWidth(i, FColumns[i].Width);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void TFormDict::AddRow() {
