@@ -124,8 +124,10 @@ QWidget* TFormSettings::CreateEventsTab() {
 QWidget* TFormSettings::CreateUpdatesTab() {
     auto* column = new QVBoxLayout(TabSheetUpdates);
     column->addWidget(CheckBoxNotifyNewVer);
-    CheckBoxNotifyNewVerBetta->setContentsMargins(20, 0, 0, 0);
-    column->addWidget(CheckBoxNotifyNewVerBetta);
+    auto* beta = new QHBoxLayout;
+    beta->addSpacing(20);
+    beta->addWidget(CheckBoxNotifyNewVerBetta);
+    column->addLayout(beta);
     column->addStretch(1);
     ActionNotifyNewVer->setCheckable(true);
     connect(CheckBoxNotifyNewVer, &QCheckBox::toggled, ActionNotifyNewVer, &QAction::setChecked);
