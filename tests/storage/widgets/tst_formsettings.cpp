@@ -65,6 +65,7 @@ private Q_SLOTS:
     void defaultsChosenFromOpenBase_data();
     void defaultsChosenFromOpenBase();
     void withoutBaseDefaultsKept();
+    void failedBaseWriteKeepsDialogModified();
 };
 
 void TestFormSettings::scaleHeldWithinLimits_data() {
@@ -202,6 +203,22 @@ void TestFormSettings::withoutBaseDefaultsKept() {
     QCOMPARE(stored.DefaultPlace, 6);
     QCOMPARE(stored.MainView, 4);
     QVERIFY(home.Prompt.Errors.isEmpty());
+}
+
+void TestFormSettings::failedBaseWriteKeepsDialogModified() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    QVERIFY(home.ReopenReadOnly());
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    ShowTab(form, form.TabSheetEvents);
+    ClickBox(form.CheckBoxEventOnlyOnce);
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+    QVERIFY(form.Modified());
+    QVERIFY(form.ButtonSave()->isEnabled());
+    QCOMPARE(home.Prompt.Errors.size(), 1);
+    QVERIFY(!data.InTransaction());
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("seoo"), -1), -1.0);
 }
 
 QTEST_MAIN(TestFormSettings)
