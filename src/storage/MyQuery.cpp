@@ -164,6 +164,9 @@ void TMyQuery::Post() {
         if (!query.prepare(sql)) throw EDatabaseError::FromSql(query.lastError());
         for (const QVariant& value : values) query.addBindValue(value);
         if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
+        // The row another program deleted meanwhile is not written back into being.
+        if (FState == TState::Edit && query.numRowsAffected() == 0)
+            throw EDatabaseError(QStringLiteral("Запись удалена другой программой. Изменения не сохранены."));
     }
     if (FState == TState::Insert) {
         if (keyField >= 0) FBuffer[keyField] = query.lastInsertId().toLongLong();

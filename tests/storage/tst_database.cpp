@@ -14,6 +14,7 @@ private Q_SLOTS:
     void refusedFiles_data();
     void refusedFiles();
     void queryReadsEditsAndInserts();
+    void editOfDeletedRowIsRefused();
     void locateAndFieldsIgnoreCase();
     void nestedTransactionsRollBackInnerOnly();
     void failedInnerSaveLeavesOuterWorkIntact();
@@ -128,6 +129,24 @@ void TestDatabase::queryReadsEditsAndInserts() {
              QStringLiteral("из обработчика"));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, hooked->Field(QStringLiteral("NoSuchField")));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, data.OpenSQL(QStringLiteral("select * from NoSuchTable")));
+}
+
+void TestDatabase::editOfDeletedRowIsRefused() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into JobPlace (NameJobPlace) values ('Офис')"));
+    auto places = data.OpenSQL(QStringLiteral("select * from JobPlace"));
+    // Another program deletes the row while it is shown.
+    data.ExecSQL(QStringLiteral("delete from JobPlace"));
+    places->Edit();
+    places->SetValue(QStringLiteral("NameJobPlace"), QStringLiteral("Дом"));
+    try {
+        places->Post();
+        QFAIL("the edit of a deleted row was taken as saved");
+    } catch (const EDatabaseError& error) {
+        QVERIFY2(error.Message().startsWith(QStringLiteral("Запись удалена другой программой")), qPrintable(error.Message()));
+    }
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from JobPlace")).toInt(), 0);
 }
 
 void TestDatabase::locateAndFieldsIgnoreCase() {
