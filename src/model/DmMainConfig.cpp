@@ -16,25 +16,33 @@ double TdmMain::GetConfigNumber(const QString& key, double missing) {
     return row->IsEmpty() ? missing : row->AsFloat(QStringLiteral("NumericConfig"));
 }
 
-static void WriteConfig(TMyQuery& row, const QString& key, const QString& column, const QVariant& value) {
-    if (row.IsEmpty()) {
-        row.Append();
-        row.SetValue(QStringLiteral("codestring"), key);
+// Read and written under the write lock: two programs setting a key not stored yet leave one row,
+// and a value already stored is not written again.
+static void WriteConfig(TdmMain& data, const QString& key, const QString& column, const QVariant& value) {
+    TTransactionScope transaction(data);
+    auto row = data.OpenSQL(kSelectConfig, {key});
+    const bool numeric = value.typeId() != QMetaType::QString;
+    if (row->IsEmpty()) {
+        row->Append();
+        row->SetValue(QStringLiteral("codestring"), key);
+    } else if (!row->IsNull(column) && (numeric ? row->AsFloat(column) == value.toDouble()
+                                                : row->AsString(column) == value.toString())) {
+        transaction.Commit();
+        return;
     } else {
-        row.Edit();
+        row->Edit();
     }
-    row.SetValue(column, value);
-    row.Post();
+    row->SetValue(column, value);
+    row->Post();
+    transaction.Commit();
 }
 
 void TdmMain::SetConfigText(const QString& key, const QString& value) {
-    auto row = OpenSQL(kSelectConfig, {key});
-    WriteConfig(*row, key, QStringLiteral("NameString"), value);
+    WriteConfig(*this, key, QStringLiteral("NameString"), value);
 }
 
 void TdmMain::SetConfigNumber(const QString& key, double value) {
-    auto row = OpenSQL(kSelectConfig, {key});
-    WriteConfig(*row, key, QStringLiteral("NumericConfig"), value);
+    WriteConfig(*this, key, QStringLiteral("NumericConfig"), value);
 }
 
 QString TdmMain::GetBaseVersion() { return GetConfigText(QStringLiteral("verbase"), QStringLiteral("0.0.0")); }
@@ -55,11 +63,12 @@ TDateTime TdmMain::GetCheckUpdateDate() {
 
 void TdmMain::SetCheckUpdateDate(TDateTime date) {
     try {
-        auto row = OpenSQL(kSelectConfig, {QStringLiteral("chekupdatedate")});
         const qint64 day = static_cast<qint64>(DateOf(date));
-        if (!row->IsEmpty() && row->AsInteger(QStringLiteral("NumericConfig")) >= day) return;
+        // Compared under the write lock, so another program's later date is never taken back.
         TTransactionScope transaction(*this);
-        WriteConfig(*row, QStringLiteral("chekupdatedate"), QStringLiteral("NumericConfig"), day);
+        auto row = OpenSQL(kSelectConfig, {QStringLiteral("chekupdatedate")});
+        if (!row->IsEmpty() && row->AsInteger(QStringLiteral("NumericConfig")) >= day) return;
+        SetConfigNumber(QStringLiteral("chekupdatedate"), day);
         transaction.Commit();
     } catch (const EDatabaseError&) {
         // The date of the last check only saves a request; failing to store it is harmless.

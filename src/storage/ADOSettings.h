@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "storage/Settings.h"
 
 class TFormBaseData;
@@ -18,8 +20,17 @@ public:
     void SetConfigDataSet(TFormBaseData* data) { FConfigData = data; }
     TFormBaseData* ConfigDataSet() const { return FConfigData; }
     void LoadConfig();
+    // Reads and writes under the base's write lock, and only the values changed here.
     void SaveConfig();
+
+protected:
+    // Makes the key's row current; true when it exists. Its number counts as the value last seen.
+    bool LocateConfig(TMyQuery& config, const QString& key);
+    // Writes the number only when it changed here since it was last read or written and differs from
+    // the stored one, so another program's change of a value left alone here stays.
+    void WriteConfigNumber(TMyQuery& config, const QString& key, double value);
 
 private:
     TFormBaseData* FConfigData = nullptr;
+    QHash<QString, double> FConfigSeen;
 };

@@ -113,26 +113,16 @@ void TZAROSettings::Assign(const TSettings& source) {
 }
 
 void TZAROSettings::LoadFromDataSet(TMyQuery& config) {
-    if (config.Locate(QStringLiteral("codestring"), QStringLiteral("seoo")))
+    if (LocateConfig(config, QStringLiteral("seoo")))
         EventOnlyOnce = config.AsInteger(QStringLiteral("NumericConfig")) != 0;
-    if (config.Locate(QStringLiteral("codestring"), QStringLiteral("sey")))
+    if (LocateConfig(config, QStringLiteral("sey")))
         EventYestoday = config.AsInteger(QStringLiteral("NumericConfig")) != 0;
-    if (config.Locate(QStringLiteral("codestring"), QStringLiteral("sedb")))
-        DaysBefor = config.AsInteger(QStringLiteral("NumericConfig"));
+    if (LocateConfig(config, QStringLiteral("sedb"))) DaysBefor = config.AsInteger(QStringLiteral("NumericConfig"));
 }
 
 void TZAROSettings::SaveToDataSet(TMyQuery& config) {
     const std::pair<QString, int> values[] = {{QStringLiteral("seoo"), EventOnlyOnce ? 1 : 0},
                                               {QStringLiteral("sey"), EventYestoday ? 1 : 0},
                                               {QStringLiteral("sedb"), DaysBefor}};
-    for (const auto& [key, value] : values) {
-        if (config.Locate(QStringLiteral("codestring"), key)) {
-            config.Edit();
-        } else {
-            config.Append();
-            config.SetValue(QStringLiteral("codestring"), key);
-        }
-        config.SetValue(QStringLiteral("NumericConfig"), value);
-        config.Post();
-    }
+    for (const auto& [key, value] : values) WriteConfigNumber(config, key, value);
 }
