@@ -3,12 +3,14 @@
 #include <QDir>
 
 #include "model/DmMain.h"
+#include "model/ReferenceUse.h"
 #include "storage/ConsolePrompt.h"
 #include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
 
 namespace {
-const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "help"};
+const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "customers", "persons", "projects",
+                            "customer", "person", "project", "help"};
 }
 
 bool TCommandLine::IsCommand(const QStringList& arguments) {
@@ -41,6 +43,12 @@ QString TCommandLine::Usage() {
         "  task add --name Т [--parent N] [--deadline Д] [--start Д] [--effort Ч:ММ] [--percent P]\n"
         "  task set N [те же параметры]\n"
         "  task delete N\n"
+        "  customers|persons|projects [--json]     заказчики, контакты, проекты по названию\n"
+        "  customer add --name Т [--phone ТЕЛ] [--address АДРЕС] [--priority N|НАЗВАНИЕ]\n"
+        "  person add --name Т [--customer N] [--phone ТЕЛ] [--address АДРЕС] [--priority N|НАЗВАНИЕ]\n"
+        "  project add --name Т [--person N] [--customer N] [--priority N|НАЗВАНИЕ]\n"
+        "  customer|person|project set N [те же параметры]   0 в --customer, --person, --priority снимает связь\n"
+        "  customer|person|project delete N         только то, что не используется\n"
         "Правило повтора: daily:N, weekly:N:1,3,5 (дни недели, пн=1), monthly:N:ДЕНЬ, yearly:МЕСЯЦ:ДЕНЬ.\n"
         "Без команды запускается окно программы: zaro [--home ПАПКА] [--base ФАЙЛ] [--no-splash]\n"
         "  --no-splash                              без паузы заставки при запуске\n");
@@ -94,6 +102,12 @@ int TCommandLine::RunCommand(const QString& command) {
     else if (command == QLatin1String("tasks")) result = RunTasks(data);
     else if (command == QLatin1String("job")) result = RunJob(data);
     else if (command == QLatin1String("task")) result = RunTask(data);
+    else if (command == QLatin1String("customers")) result = RunReferences(data, TReferenceKind::Customer);
+    else if (command == QLatin1String("persons")) result = RunReferences(data, TReferenceKind::Person);
+    else if (command == QLatin1String("projects")) result = RunReferences(data, TReferenceKind::Project);
+    else if (command == QLatin1String("customer")) result = RunReference(data, TReferenceKind::Customer);
+    else if (command == QLatin1String("person")) result = RunReference(data, TReferenceKind::Person);
+    else if (command == QLatin1String("project")) result = RunReference(data, TReferenceKind::Project);
     return result;
 }
 

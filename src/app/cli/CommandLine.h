@@ -6,6 +6,7 @@
 #include "app/cli/CliArguments.h"
 
 class TdmMain;
+enum class TReferenceKind;
 
 // The program's command line: the same data operations as the window, for terminals and scripts.
 // Exit status 0 on success, 1 when an operation was refused or failed (the reason in Russian on
@@ -33,6 +34,9 @@ private:
     int RunTasks(TdmMain& data);
     int RunJob(TdmMain& data);
     int RunTask(TdmMain& data);
+    // Customers, persons and projects: the list, and add, set and delete of one.
+    int RunReferences(TdmMain& data, TReferenceKind kind);
+    int RunReference(TdmMain& data, TReferenceKind kind);
     int Fail(const QString& message);
     // False, with the usage error given, when more words follow the command than it takes.
     bool CheckWordCount(int count);
