@@ -6,10 +6,12 @@
 #include "ui/widgets/FormAskDateTime.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobDialogs.h"
+#include "editors/widgets/ReferenceEditors.h"
 #include "model/Job.h"
 
 void InstallEditors(TdmMain& data, TDialogPrompt& prompt) {
     InstallJobEditor(data, prompt.Editor);
+    InstallReferenceEditors(data, prompt.Editor);
     prompt.DateAsker = [&data](const QString& caption, const QString& label, TDateTime& value) {
         TFormAskDateTime dialog(data, QApplication::activeWindow());
         dialog.setWindowTitle(caption);

@@ -21,6 +21,10 @@
 #include "editors/widgets/JobEditorHooks.h"
 #include "lists/widgets/FormDict.h"
 #include "lists/widgets/FrameBaseMain.h"
+#include "lists/widgets/FrameListCustomer.h"
+#include "lists/widgets/FrameListPersons.h"
+#include "lists/widgets/FrameListProject.h"
+#include "lists/widgets/ListWindows.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -121,6 +125,9 @@ void TFormMain::CreateActions() {
     ActionShow = action(QStringLiteral("Показать"), &TFormMain::RestoreFromTray);
     ActionSettings = action(QStringLiteral("Настройки"), &TFormMain::ActionSettingsExecute);
     ActionCompact = action(QStringLiteral("Сжать базу"), &TFormMain::ActionCompactExecute);
+    ActionPersons = action(QStringLiteral("Контакты"), &TFormMain::ActionPersonsExecute);
+    ActionCustomers = action(QStringLiteral("Заказчики"), &TFormMain::ActionCustomersExecute);
+    ActionProjects = action(QStringLiteral("Проекты"), &TFormMain::ActionProjectsExecute);
     ActionDictPlace = action(QStringLiteral("Место"), &TFormMain::ActionDictPlaceExecute);
     ActionKindJob = action(QStringLiteral("Категории дел"), &TFormMain::ActionKindJobExecute);
     ActionDictImportance = action(QStringLiteral("Приоритет"), &TFormMain::ActionDictImportanceExecute);
@@ -149,6 +156,8 @@ void TFormMain::CreateMenus() {
     file->addAction(ActionMinimize);
     file->addAction(ActionExit);
     QMenu* references = menuBar()->addMenu(QStringLiteral("Справочники"));
+    references->addActions({ActionPersons, ActionCustomers, ActionProjects});
+    references->addSeparator();
     references->addActions({ActionDictPlace, ActionKindJob, ActionDictImportance});
     QMenu* views = menuBar()->addMenu(QStringLiteral("Вид"));
     views->addActions({ActionViewDay, ActionViewListJobs, ActionViewListTasks, ActionViewTreeDays, ActionViewWeek});
@@ -163,6 +172,12 @@ void TFormMain::CreateMenus() {
     newBar->setObjectName(QStringLiteral("ToolBarNew"));
     newBar->addAction(ActionNewJob);
 }
+
+void TFormMain::ActionPersonsExecute() { ShowListWindow(FrameFactory<TFrameListPersons>(FData), this); }
+
+void TFormMain::ActionCustomersExecute() { ShowListWindow(FrameFactory<TFrameListCustomer>(FData), this); }
+
+void TFormMain::ActionProjectsExecute() { ShowListWindow(FrameFactory<TFrameListProject>(FData), this); }
 
 void TFormMain::ActionDictPlaceExecute() {
     ShowDictionary(FData, FData.OpenJobPlaces(), this, {{QStringLiteral("NameJobPlace"), QStringLiteral("Место"), 250}});

@@ -47,6 +47,9 @@ public:
     QAction* ActionShow;
     QAction* ActionSettings;
     QAction* ActionCompact;
+    QAction* ActionPersons;
+    QAction* ActionCustomers;
+    QAction* ActionProjects;
     QAction* ActionDictPlace;
     QAction* ActionKindJob;
     QAction* ActionDictImportance;
@@ -65,6 +68,9 @@ public:
     void ActionCreateExecute();
     void ActionSettingsExecute();
     void ActionCompactExecute();
+    void ActionPersonsExecute();
+    void ActionCustomersExecute();
+    void ActionProjectsExecute();
     void ActionDictPlaceExecute();
     void ActionKindJobExecute();
     void ActionDictImportanceExecute();

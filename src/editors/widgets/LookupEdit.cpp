@@ -32,10 +32,9 @@ TLookupEdit::TLookupEdit(bool withButtons, QWidget* parent)
     if (withButtons) {
         auto* choose = new QShortcut(QKeySequence(Qt::Key_F4), this, this, [this] { ChooseFromList(); },
                                      Qt::WidgetWithChildrenShortcut);
-        auto* clear = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this, this, &TLookupEdit::ClearValue,
-                                    Qt::WidgetWithChildrenShortcut);
+        FClearShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this, this, &TLookupEdit::ClearValue,
+                                       Qt::WidgetWithChildrenShortcut);
         Q_UNUSED(choose);
-        Q_UNUSED(clear);
     }
 }
 
@@ -110,4 +109,8 @@ bool TLookupEdit::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TLookupEdit::SetClearKey(const QKeySequence& key) {
+    if (FClearShortcut) FClearShortcut->setKey(key);
 }

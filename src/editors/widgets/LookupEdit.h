@@ -6,6 +6,8 @@
 #include "model/DmMain.h"
 
 class QComboBox;
+class QKeySequence;
+class QShortcut;
 class QToolButton;
 
 // A drop-down choice of one row of a dictionary query, with an empty entry for "none". It can
@@ -34,6 +36,8 @@ public:
     TMyQuery* RowOf(int id) const;
 
     void SetChooser(TChooser chooser);
+    // The key of the minus button (Ctrl+Del unless changed).
+    void SetClearKey(const QKeySequence& key);
     // When set, a choice it refuses puts the previous value back.
     std::function<bool(int id)> CanChoose;
     // Any key typed into the field opens the chooser filtered by that character.
@@ -59,6 +63,7 @@ private:
     TQueryPtr FQuery;
     QString FKeyField;
     TChooser FChooser;
+    QShortcut* FClearShortcut = nullptr;
     int FLastId = 0;
     int FUnlistedId = 0;
     bool FWithButtons;

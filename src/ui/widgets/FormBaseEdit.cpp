@@ -68,8 +68,8 @@ bool TFormBaseEdit::SaveToObject() {
 }
 
 void TFormBaseEdit::ActionOkExecute() {
-    // A failed save leaves the dialog modified: the close check asks again and keeps it open.
-    SaveToObject();
+    // A failed save has told why; the dialog stays open, modified, with what the user typed.
+    if (!SaveToObject()) return;
     FCloseResult = QDialog::Accepted;
     TryClose();
 }

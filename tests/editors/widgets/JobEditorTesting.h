@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 
@@ -28,6 +29,16 @@ void WhenModal(std::function<void(TForm&)> action) {
         if (form->isVisible()) form->done(QDialog::Rejected);
     });
     timer->start();
+}
+
+// Types the text as key presses; QTest's own typing knows no Cyrillic letters.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 // What the drop-down does when the user picks the entry of the id.
