@@ -1,0 +1,253 @@
+#include <QAbstractButton>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "lists/widgets/FormDict.h"
+#include "model/DemoBase.h"
+#include "model/DmMain.h"
+#include "storage/UserSettings.h"
+#include "storage/widgets/FormSettings.h"
+#include "support/TestHome.h"
+
+// Every reference window and the settings dialog on a demonstration base: no caption, check box,
+// button, tab or column title is cut off, and the font has a glyph for every letter shown. With
+// ZARO_SCREENSHOTS set to a folder each window is also saved there as a PNG to be looked at.
+class TestScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void windowShowsEveryTextWhole_data();
+    void windowShowsEveryTextWhole();
+    void cutTextIsCaught();
+};
+
+namespace {
+
+using TOpen = std::function<std::unique_ptr<QWidget>(TdmMain&)>;
+
+struct TScreen {
+    QString Name;
+    TOpen Open;
+};
+
+std::unique_ptr<QWidget> Settings(TdmMain& data, int tab) {
+    auto form = std::make_unique<TFormSettings>(data);
+    form->SetSettings(&data.Settings());
+    form->PageControl->setCurrentIndex(tab);
+    return form;
+}
+
+std::unique_ptr<QWidget> Dictionary(TdmMain& data, std::unique_ptr<TMyQuery> query, const QList<TGridColumn>& columns) {
+    auto form = std::make_unique<TFormDict>(data);
+    form->SetColumns(columns);
+    form->SetQuery(std::move(query), false);
+    return form;
+}
+
+QList<TScreen> Screens() {
+    return {
+        {"TFormSettings-main", [](TdmMain& data) { return Settings(data, 0); }},
+        {"TFormSettings-events", [](TdmMain& data) { return Settings(data, 1); }},
+        {"TFormSettings-updates", [](TdmMain& data) { return Settings(data, 2); }},
+        {"TFormDict-importance",
+         [](TdmMain& data) {
+             return Dictionary(data, data.OpenImportance(), {{"NameImportance", "Приоритет", 250}, {"Weight", "Вес", 80}});
+         }},
+        {"TFormDict-places",
+         [](TdmMain& data) { return Dictionary(data, data.OpenJobPlaces(), {{"NameJobPlace", "Место", 250}}); }},
+        {"TFormDict-kinds",
+         [](TdmMain& data) { return Dictionary(data, data.OpenKindJobs(), {{"NameKindJob", "Вид дела", 250}}); }},
+    };
+}
+
+// What the window shows as text, each with what could hide part of it.
+struct TShownText {
+    QString Where;
+    QString Text;
+    QFont Font;
+};
+
+QString Describe(const QWidget* widget) {
+    const QString name = widget->objectName();
+    return QString::fromLatin1(widget->metaObject()->className()) + (name.isEmpty() ? QString() : " " + name);
+}
+
+// Problems with one control's text; none when it shows whole.
+QStringList ClippedControl(QWidget* control, const QString& text) {
+    QStringList problems;
+    const QString where = Describe(control) + " «" + text + "»";
+    const auto* label = qobject_cast<QLabel*>(control);
+    if (label && label->wordWrap()) {
+        if (label->heightForWidth(label->width()) > label->height())
+            problems << where + QString(": needs %1 px of height, has %2").arg(label->heightForWidth(label->width())).arg(label->height());
+    } else {
+        const QSize wanted = control->sizeHint();
+        if (control->width() < wanted.width() || control->height() < wanted.height())
+            problems << where + QString(": %1×%2, needs %3×%4")
+                                    .arg(control->width())
+                                    .arg(control->height())
+                                    .arg(wanted.width())
+                                    .arg(wanted.height());
+    }
+    // Covered by a sibling or cut by a parent's edge.
+    const QRect visible = control->visibleRegion().boundingRect();
+    if (visible != control->rect())
+        problems << where + QString(": only %1×%2 of %3×%4 visible")
+                                .arg(visible.width())
+                                .arg(visible.height())
+                                .arg(control->width())
+                                .arg(control->height());
+    return problems;
+}
+
+QStringList ClippedTabs(QTabBar* bar) {
+    QStringList problems;
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        const int wanted = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + space;
+        if (tab.width() < wanted || !bar->rect().contains(tab))
+            problems << QString("tab «%1»: %2 px wide at %3, needs %4 within %5 px")
+                            .arg(bar->tabText(i))
+                            .arg(tab.width())
+                            .arg(tab.x())
+                            .arg(wanted)
+                            .arg(bar->width());
+    }
+    return problems;
+}
+
+QStringList ClippedTitles(QHeaderView* header) {
+    QStringList problems;
+    QAbstractItemModel* model = header->model();
+    if (!model) return problems;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) continue;
+        const QString title = model->headerData(section, header->orientation()).toString();
+        const int wanted = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
+        if (header->sectionSize(section) < wanted)
+            problems << QString("column title «%1»: %2 px wide, needs %3").arg(title).arg(header->sectionSize(section)).arg(wanted);
+    }
+    return problems;
+}
+
+QList<TShownText> ShownTexts(QWidget* window) {
+    QList<TShownText> texts{{"window title", window->windowTitle(), window->font()}};
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts.append({Describe(label), label->text(), label->font()});
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts.append({Describe(button), button->text(), button->font()});
+        else if (auto* bar = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < bar->count(); ++i) texts.append({"tab", bar->tabText(i), bar->font()});
+        else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
+            for (int section = 0; section < header->count(); ++section)
+                texts.append({"column title", header->model()->headerData(section, header->orientation()).toString(),
+                              header->font()});
+    }
+    return texts;
+}
+
+QStringList MissingGlyphs(const QList<TShownText>& texts) {
+    QStringList problems;
+    for (const TShownText& shown : texts) {
+        const QFontMetrics metrics(shown.Font);
+        QString missing;
+        for (const char32_t letter : shown.Text.toUcs4())
+            if (QChar::isLetterOrNumber(letter) && !metrics.inFontUcs4(letter)) missing += QString::fromUcs4(&letter, 1);
+        if (!missing.isEmpty())
+            problems << QString("%1 «%2»: font %3 has no glyph for %4")
+                            .arg(shown.Where, shown.Text, QFontInfo(shown.Font).family(), missing);
+    }
+    return problems;
+}
+
+}  // namespace
+
+static std::unique_ptr<TTestHome> home;
+
+void TestScreens::initTestCase() {
+    home = std::make_unique<TTestHome>();
+    FillDemoBase(home->Data());
+    QVERIFY(home->Prompt.Errors.isEmpty());
+}
+
+void TestScreens::cleanupTestCase() { home.reset(); }
+
+void TestScreens::windowShowsEveryTextWhole_data() {
+    QTest::addColumn<int>("screen");
+    const QList<TScreen> screens = Screens();
+    for (int i = 0; i < screens.size(); ++i) QTest::newRow(qPrintable(screens[i].Name)) << i;
+}
+
+void TestScreens::windowShowsEveryTextWhole() {
+    QFETCH(int, screen);
+    const TScreen shown = Screens().at(screen);
+    // Each window at its designed size, not where the previous row's window was left.
+    OpenUserSettings()->remove(QStringLiteral("Position"));
+    std::unique_ptr<QWidget> window = shown.Open(home->Data());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+    const QString folder = qEnvironmentVariable("ZARO_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(window->grab().save(QDir(folder).filePath(shown.Name + ".png")));
+    }
+
+    QStringList problems;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
+            problems << ClippedControl(label, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
+            problems << ClippedControl(button, button->text());
+        else if (auto* bar = qobject_cast<QTabBar*>(widget))
+            problems << ClippedTabs(bar);
+        else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->orientation() == Qt::Horizontal)
+            problems << ClippedTitles(header);
+    }
+    const QList<TShownText> texts = ShownTexts(window.get());
+    problems << MissingGlyphs(texts);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    // A window without any text would pass every check above.
+    QVERIFY(texts.size() > 1);
+}
+
+// The checks themselves: a caption squeezed, one hidden under its neighbour, a tab narrower than its
+// text and a glyph the font lacks are each reported.
+void TestScreens::cutTextIsCaught() {
+    QWidget window;
+    window.resize(300, 200);
+    auto* squeezed = new QLabel("Длинная подпись поля", &window);
+    squeezed->setGeometry(10, 10, 40, 20);
+    auto* covered = new QLabel("Заказчик", &window);
+    covered->setGeometry(10, 40, 100, 30);
+    auto* cover = new QWidget(&window);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(50, 40, 100, 30);
+    auto* tabs = new QTabWidget(&window);
+    tabs->setGeometry(10, 80, 60, 100);
+    tabs->tabBar()->setElideMode(Qt::ElideRight);
+    tabs->addTab(new QWidget, "Обновления");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!ClippedControl(squeezed, squeezed->text()).isEmpty());
+    QVERIFY(!ClippedControl(covered, covered->text()).isEmpty());
+    QVERIFY(!ClippedTabs(tabs->tabBar()).isEmpty());
+    QFont font = window.font();
+    QVERIFY(MissingGlyphs({{"label", "Заказчик", font}}).isEmpty());
+    QVERIFY(!MissingGlyphs({{"label", QString::fromUcs4(U"\U00013000"), font}}).isEmpty());
+}
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"
