@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -17,7 +18,9 @@
 #include "calendar/widgets/FrameMultyDay.h"
 #include "calendar/widgets/FrameSingleDay.h"
 #include "calendar/widgets/JobBox.h"
+#include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FrameListOtherJob.h"
+#include "lists/widgets/FrameListReference.h"
 #include "lists/widgets/Grid.h"
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void dayChangeMovesDayViewToNewToday();
     void minimiseWithoutTrayKeepsWindowReachable();
     void hidingForTheTrayKeepsWaitingDialogsAndTheMaximisedState();
+    void referenceMenuOpensTheLists_data();
+    void referenceMenuOpensTheLists();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -393,6 +398,55 @@ void TestFormMain::hidingForTheTrayKeepsWaitingDialogsAndTheMaximisedState() {
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QVERIFY(stillWaiting);
+}
+
+void TestFormMain::referenceMenuOpensTheLists_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Контакты") << "Контакты" << "Список контактов" << "NamePerson" << "Петров";
+    QTest::newRow("Заказчики") << "Заказчики" << "Список Заказчиков" << "NameCustomer" << "Ромашка";
+    QTest::newRow("Проекты") << "Проекты" << "Список проектов" << "NameProject" << "Склад";
+}
+
+void TestFormMain::referenceMenuOpensTheLists() {
+    QFETCH(QString, command);
+    QFETCH(QString, caption);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL("insert into Customer (NameCustomer) values ('Ромашка')");
+    data.ExecSQL("insert into Person (NamePerson) values ('Петров')");
+    data.ExecSQL("insert into Project (NameProject) values ('Склад')");
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QMenu* references = nullptr;
+    for (QAction* entry : window.menuBar()->actions())
+        if (entry->text() == "Справочники") references = entry->menu();
+    QVERIFY(references);
+    QStringList entries;
+    for (QAction* entry : references->actions()) entries << (entry->isSeparator() ? "-" : entry->text());
+    QCOMPARE(entries.mid(0, 4), QStringList({"Контакты", "Заказчики", "Проекты", "-"}));
+    QVERIFY(entries.indexOf("Место") > 3 && entries.indexOf("Приоритет") > entries.indexOf("Место"));
+
+    QString title, first;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<TFormBaseList*>(QApplication::activeModalWidget());
+        if (!list) return;
+        modal = true;
+        title = list->windowTitle();
+        first = static_cast<TFrameListReference*>(list->Frame())->Grid()->CurrentValue(field).toString();
+        list->close();
+    });
+    for (QAction* entry : references->actions())
+        if (entry->text() == command) entry->trigger();
+    QVERIFY(modal);
+    QCOMPARE(title, caption);
+    QCOMPARE(first, shown);
 }
 
 QTEST_MAIN(TestFormMain)

@@ -381,11 +381,11 @@ void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
     QVERIFY(ShowEditor(form, job));
     QTest::keyClicks(form.EditPlanJob, QStringLiteral("Call the bank"));
     data.ExecSQL(QStringLiteral("pragma query_only=1"));
-    home.Prompt.Answers.push_back(TMsgButton::Cancel);
     QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
     QCOMPARE(home.Prompt.Errors.size(), 1);
     QVERIFY2(home.Prompt.Errors[0].contains(QStringLiteral("только для чтения")), qPrintable(home.Prompt.Errors[0]));
-    QCOMPARE(home.Prompt.Questions, QStringList{QStringLiteral("Данные были изменены, сохранить?")});
+    // The error has been told: "Ок" does not go on to ask whether to save what just failed to save.
+    QVERIFY(home.Prompt.Questions.isEmpty());
     QVERIFY(form.isVisible());
     QVERIFY(form.Modified());
     QCOMPARE(form.EditPlanJob->text(), QStringLiteral("Call the bank"));

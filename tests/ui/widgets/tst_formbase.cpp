@@ -180,10 +180,14 @@ void TestFormBase::failedSaveKeepsDialogOpen() {
     dialog.show();
     QTest::keyClicks(dialog.Name, QStringLiteral("x"));
     dialog.FailSave = true;
-    home.Prompt.Answers.push_back(TMsgButton::Cancel);
     QTest::mouseClick(dialog.ButtonOk(), Qt::LeftButton);
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.Modified());
+    QVERIFY(home.Prompt.Questions.isEmpty());
+    // Closing it still asks, and a save that fails again keeps it open.
+    home.Prompt.Answers.push_back(TMsgButton::Yes);
+    QTest::mouseClick(dialog.ButtonClose(), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
     QCOMPARE(home.Prompt.Questions.size(), 1);
 }
 
