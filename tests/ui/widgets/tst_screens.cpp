@@ -8,7 +8,18 @@
 #include <functional>
 #include <memory>
 
+#include "editors/widgets/FormCustomer.h"
+#include "editors/widgets/FormPerson.h"
+#include "editors/widgets/FormProject.h"
+#include "lists/widgets/CustomFrameList.h"
+#include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FormDict.h"
+#include "lists/widgets/FrameListCustomer.h"
+#include "lists/widgets/FrameListPersons.h"
+#include "lists/widgets/FrameListProject.h"
+#include "model/Customer.h"
+#include "model/Person.h"
+#include "model/Project.h"
 #include "model/DemoBase.h"
 #include "model/DmMain.h"
 #include "storage/UserSettings.h"
@@ -51,8 +62,39 @@ std::unique_ptr<QWidget> Dictionary(TdmMain& data, std::unique_ptr<TMyQuery> que
     return form;
 }
 
+template <class TFrame>
+std::unique_ptr<QWidget> List(TdmMain& data, int mode) {
+    auto form = std::make_unique<TFormBaseList>(FrameFactory<TFrame>(data));
+    form->SetListMode(mode);
+    return form;
+}
+
+// The record an editor shows; editors never own theirs.
+std::unique_ptr<TCustomObject> edited;
+
+// The editor on the record of the table with the longest name, so the widest text is tried.
+template <class TForm, class TRecord>
+std::unique_ptr<QWidget> Editor(TdmMain& data, const QString& table) {
+    const int id = data.SelectValue(QString("select ID%1 from %1 order by length(Name%1) desc limit 1").arg(table)).toInt();
+    edited = std::make_unique<TRecord>(data, id);
+    if (edited->Load() != id) qFatal("no %s in the demonstration base", qPrintable(table));
+    auto form = std::make_unique<TForm>(data);
+    form->SetEditObject(edited.get());
+    return form;
+}
+
 QList<TScreen> Screens() {
     return {
+        {"TFormBaseList-persons", [](TdmMain& data) { return List<TFrameListPersons>(data, TCustomFrameList::lmBrowse); }},
+        {"TFormBaseList-customers",
+         [](TdmMain& data) { return List<TFrameListCustomer>(data, TCustomFrameList::lmBrowse); }},
+        {"TFormBaseList-projects",
+         [](TdmMain& data) { return List<TFrameListProject>(data, TCustomFrameList::lmBrowse); }},
+        {"TFormBaseList-choose-customer",
+         [](TdmMain& data) { return List<TFrameListCustomer>(data, TCustomFrameList::lmChoose); }},
+        {"TFormPerson", [](TdmMain& data) { return Editor<TFormPerson, TPerson>(data, "Person"); }},
+        {"TFormCustomer", [](TdmMain& data) { return Editor<TFormCustomer, TCustomer>(data, "Customer"); }},
+        {"TFormProject", [](TdmMain& data) { return Editor<TFormProject, TProject>(data, "Project"); }},
         {"TFormSettings-main", [](TdmMain& data) { return Settings(data, 0); }},
         {"TFormSettings-events", [](TdmMain& data) { return Settings(data, 1); }},
         {"TFormSettings-updates", [](TdmMain& data) { return Settings(data, 2); }},
@@ -181,7 +223,10 @@ void TestScreens::initTestCase() {
     QVERIFY(home->Prompt.Errors.isEmpty());
 }
 
-void TestScreens::cleanupTestCase() { home.reset(); }
+void TestScreens::cleanupTestCase() {
+    edited.reset();
+    home.reset();
+}
 
 void TestScreens::windowShowsEveryTextWhole_data() {
     QTest::addColumn<int>("screen");
