@@ -6,6 +6,7 @@
 #include "editors/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "model/Person.h"
+#include "model/ReferenceDefaults.h"
 #include "storage/ChangeMessages.h"
 #include "ui/widgets/ChangeEvent.h"
 
@@ -35,8 +36,7 @@ TFormPerson::TFormPerson(TdmMain& data, QWidget* parent)
 void TFormPerson::CustomerChosen() {
     Changed();
     if (FLoadingData) return;
-    const int importance = LookupCustomer->RowValue(QStringLiteral("FIDImportance"));
-    if (importance > 0) LookupImportance->SetId(importance);
+    LookupImportance->SetId(TReferenceDefaults(Data()).PersonPriorityFor(LookupCustomer->Id(), LookupImportance->Id()));
 }
 
 bool TFormPerson::event(QEvent* event) {

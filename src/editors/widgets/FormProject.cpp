@@ -7,6 +7,7 @@
 #include "editors/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "model/Project.h"
+#include "model/ReferenceDefaults.h"
 #include "storage/ChangeMessages.h"
 #include "ui/widgets/ChangeEvent.h"
 
@@ -38,21 +39,17 @@ TFormProject::TFormProject(TdmMain& data, QWidget* parent)
 void TFormProject::CustomerChosen() {
     Changed();
     if (FLoadingData) return;
-    const int importance = LookupCustomer->RowValue(QStringLiteral("FIDImportance"));
-    if (importance > 0 && LookupImportance->Id() == 0) LookupImportance->SetId(importance);
+    LookupImportance->SetId(TReferenceDefaults(Data()).ProjectPriorityFor(LookupCustomer->Id(), LookupImportance->Id()));
 }
 
 void TFormProject::PersonChosen() {
     Changed();
     if (FLoadingData || LookupPerson->Id() == 0) return;
-    const int customer = LookupPerson->RowValue(QStringLiteral("FIDCustomer"));
-    // A person may still point at a customer deleted since: the project gets no dangling link.
-    if (customer > 0 && LookupCustomer->RowOf(customer)) {
-        LookupCustomer->SetId(customer);
-        CustomerChosen();
-    }
-    const int importance = LookupPerson->RowValue(QStringLiteral("FIDImportance"));
-    if (importance > 0) LookupImportance->SetId(importance);
+    int customer = LookupCustomer->Id();
+    int importance = LookupImportance->Id();
+    TReferenceDefaults(Data()).ProjectTakesPerson(LookupPerson->Id(), customer, importance);
+    LookupCustomer->SetId(customer);
+    LookupImportance->SetId(importance);
 }
 
 void TFormProject::RefreshLookup(int message) {

@@ -22,6 +22,7 @@ TReferenceListInfo TFrameListCustomer::ListInfo() {
         .ChooseCaption = QStringLiteral("Выбрать Заказчика"),
         .BrowseCaption = QStringLiteral("Список Заказчиков"),
         .ChangeMessage = WM_CUSTOMER_CHANGED,
+        .LinkedMessages = {},
     };
 }
 

@@ -21,6 +21,7 @@ TReferenceListInfo TFrameListPersons::ListInfo() {
         .ChooseCaption = QStringLiteral("Выбрать Контакт"),
         .BrowseCaption = QStringLiteral("Список контактов"),
         .ChangeMessage = WM_PERSON_CHANGED,
+        .LinkedMessages = {},
     };
 }
 

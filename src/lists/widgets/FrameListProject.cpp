@@ -26,6 +26,7 @@ TReferenceListInfo TFrameListProject::ListInfo() {
         .ChooseCaption = QStringLiteral("Выбрать Проект"),
         .BrowseCaption = QStringLiteral("Список проектов"),
         .ChangeMessage = WM_PROJECT_CHANGED,
+        .LinkedMessages = {WM_PERSON_CHANGED, WM_CUSTOMER_CHANGED},
         .ReloadAfterEdit = true,
     };
 }

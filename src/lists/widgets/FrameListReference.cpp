@@ -73,7 +73,7 @@ QWidget* TFrameListReference::GetGrid() { return FGrid->View(); }
 QString TFrameListReference::GetCaption() { return FMode == lmChoose ? FInfo.ChooseCaption : FInfo.BrowseCaption; }
 
 void TFrameListReference::HandleMessage(int message, long long, long long) {
-    if (message == FInfo.ChangeMessage) Refresh();
+    if (message == FInfo.ChangeMessage || FInfo.LinkedMessages.contains(message)) Refresh();
 }
 
 void TFrameListReference::ActionNewExecute() {

@@ -23,6 +23,8 @@ struct TReferenceListInfo {
     QString ChooseCaption{};
     QString BrowseCaption{};
     int ChangeMessage = 0;
+    // Change messages of the records the list shows names of, besides its own.
+    QList<int> LinkedMessages{};
     // Lists whose editor does not make the list reload through the change message reload
     // themselves after a new or edited record.
     bool ReloadAfterEdit = false;

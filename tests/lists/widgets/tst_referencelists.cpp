@@ -111,6 +111,9 @@ void TestReferenceLists::deletingACustomerAsksNothingAndLeavesEveryListAndLookup
     InstallReferenceEditors(Data(), FHome->Prompt.Editor);
     QPointer<TFormBaseList> list = OpenList(FrameFactory<TFrameListCustomer>(Data()));
     QPointer<TFormBaseList> other = OpenList(FrameFactory<TFrameListCustomer>(Data()));
+    AddProject(Data(), "Склад", FAlpha, 0);
+    QPointer<TFormBaseList> projects = OpenList(FrameFactory<TFrameListProject>(Data()));
+    QCOMPARE(Shown(*projects, "NameCustomer"), QStringList({"альфа"}));
     TJob job(Data());
     auto* editor = new TFormEditJob(Data());
     editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -135,6 +138,7 @@ void TestReferenceLists::deletingACustomerAsksNothingAndLeavesEveryListAndLookup
     QCOMPARE(Shown(*other, "NameCustomer"), QStringList({"Бета"}));
     QCOMPARE(editor->DBLookupComboboxEhCustomer->Combo->findData(FAlpha), -1);
     QCOMPARE(personForm->LookupCustomer->Combo->findData(FAlpha), -1);
+    QCOMPARE(Shown(*projects, "NameCustomer"), QStringList({""}));
     personForm->SetModified(false);
     editor->SetModified(false);
 }
