@@ -149,6 +149,7 @@ void TFormEditJob::BuildPlanPanel() {
     connect(ActionPeriodicity, &QAction::triggered, this, &TFormEditJob::ActionPeriodicityExecute);
 
     DBLookupComboboxEhTask->ChooseOnKey = true;
+    DBLookupComboboxEhTask->ChooseOnly = true;
     DBLookupComboboxEhTask->CanChoose = [this](int id) {
         if (!Data().TaskHasChildren(id)) return true;
         Data().Prompt().Inform(QStringLiteral("Задача имеющя подчиненные задачи не может быть выбрана"));

@@ -100,12 +100,31 @@ void TLookupEdit::Choose(int id) {
 }
 
 bool TLookupEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Combo && event->type() == QEvent::KeyPress && ChooseOnKey && FChooser) {
+    if (watched != Combo) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && ChooseOnKey && FChooser) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            ChooseFromList(QLatin1Char('*') + text + QLatin1Char('*'));
+            ChooseFromList(text);
             return true;
+        }
+    }
+    if (ChooseOnly) {
+        // Only the chooser changes the value: the drop-down, the arrow keys and the wheel do nothing.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Space)
+                return true;
+            break;
+        }
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -42,6 +42,8 @@ public:
     std::function<bool(int id)> CanChoose;
     // Any key typed into the field opens the chooser filtered by that character.
     bool ChooseOnKey = false;
+    // The value is chosen only through the chooser (and cleared with the minus button).
+    bool ChooseOnly = false;
 
     QComboBox* const Combo;
     QToolButton* const ButtonChoose;

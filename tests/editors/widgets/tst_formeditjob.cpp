@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QAbstractItemView>
+#include <QToolButton>
 #include <QtTest>
 
 #include "ui/widgets/ChangeEvent.h"
@@ -17,6 +19,7 @@
 #include "storage/TimeHelpers.h"
 #include "support/TestHome.h"
 #include "JobEditorTesting.h"
+#include "editors/widgets/JobEditorChoosers.h"
 
 namespace {
 
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void projectFillsPersonCustomerAndImportance_data();
     void projectFillsPersonCustomerAndImportance();
     void taskWithSubtasksIsRefused();
+    void taskFieldChangesOnlyThroughTheChooser();
     void taskChangeKeepsOrClearsTheTask_data();
     void taskChangeKeepsOrClearsTheTask();
     void closingModifiedEditorAsks();
@@ -296,6 +300,50 @@ void TestFormEditJob::taskWithSubtasksIsRefused() {
     Choose(form.DBLookupComboboxEhTask, parent.ID);
     QCOMPARE(home.Prompt.Messages, QStringList{QStringLiteral("Задача имеющя подчиненные задачи не может быть выбрана")});
     QCOMPARE(form.DBLookupComboboxEhTask->Id(), child.ID);
+}
+
+void TestFormEditJob::taskFieldChangesOnlyThroughTheChooser() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    QList<int> tasks;
+    for (const QString& name : {QStringLiteral("Отчёт"), QStringLiteral("Смета")}) {
+        TTask task(data);
+        task.NameTask = name;
+        task.Save();
+        tasks << task.ID;
+    }
+    QList<QPair<int, QString>> calls;
+    const TJobEditorChoosers saved = JobEditorChoosers();
+    JobEditorChoosers().Task = [&](int currentId, const QString& filter) {
+        calls << qMakePair(currentId, filter);
+        return tasks[1];
+    };
+    TJob job(data);
+    job.FIDTask = tasks[0];
+    TFormEditJob form(data);
+    QVERIFY(ShowEditor(form, job));
+    JobEditorChoosers() = saved;
+    TLookupEdit* field = form.DBLookupComboboxEhTask;
+    QVERIFY(field->ButtonChoose->isVisible());
+
+    field->Combo->setFocus();
+    QTest::mouseClick(field->Combo, Qt::LeftButton);
+    QTest::keyClick(field->Combo, Qt::Key_Down);
+    QVERIFY(!field->Combo->view()->isVisible());
+    QCOMPARE(field->Id(), tasks[0]);
+    QVERIFY(calls.isEmpty());
+
+    TypeText(field->Combo, QStringLiteral("с"));
+    QCOMPARE(calls, (QList<QPair<int, QString>>{{tasks[0], QStringLiteral("с")}}));
+    QCOMPARE(field->Id(), tasks[1]);
+    QTest::keyClick(field->Combo, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(field->Id(), 0);
+    QTest::keyClick(field->Combo, Qt::Key_F4);
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls[1].first, 0);
+    QVERIFY(calls[1].second.isEmpty());
+    QCOMPARE(field->Id(), tasks[1]);
+    form.SetModified(false);
 }
 
 void TestFormEditJob::taskChangeKeepsOrClearsTheTask_data() {
