@@ -16,6 +16,8 @@
 #include "editors/widgets/OptionalDateEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListJob.h"
+#include "lists/widgets/FrameListTaskTree.h"
+#include "lists/widgets/TaskChooser.h"
 #include "storage/ChangeMessages.h"
 
 TFormEditTask::TFormEditTask(TdmMain& data, QWidget* parent)
@@ -43,7 +45,8 @@ TFormEditTask::TFormEditTask(TdmMain& data, QWidget* parent)
       sePercent(new QSpinBox(PanelDates)),
       DBdtpDateFact(new TOptionalDateEdit(PanelDates)),
       PanelListJob(new QWidget(MainPanel())),
-      FrameListJob(TFrameListJob::CreateJobList(data, PanelListJob)) {
+      FrameListJob(TFrameListJob::CreateJobList(data, PanelListJob)),
+      FrameTaskTree(new TFrameListTaskTree(data, PanelListJob)) {
     ChangeMessage = WM_TASK_CHANGED;
     auto* layout = new QVBoxLayout(MainPanel());
     layout->setContentsMargins(4, 4, 4, 0);
@@ -59,6 +62,7 @@ TFormEditTask::TFormEditTask(TdmMain& data, QWidget* parent)
     DBLookupComboboxEhPlace->SetQuery(data.OpenJobPlaces(), QStringLiteral("IDJobPlace"), QStringLiteral("NameJobPlace"));
     for (int message : {WM_TASK_CHANGED, WM_PERSON_CHANGED, WM_CUSTOMER_CHANGED, WM_PROJECT_CHANGED})
         RefreshLookup(message);
+    DBLookupComboboxEhTask->SetChooser(TaskChooser(data, this));
     DBLookupComboboxEhProject->SetChooser(ProjectChooser(data, this));
     DBLookupComboboxEhPerson->SetChooser(PersonChooser(data, this));
     DBLookupComboboxEhCustomer->SetChooser(CustomerChooser(data, this));
@@ -159,4 +163,5 @@ void TFormEditTask::BuildDatesPanel() {
 void TFormEditTask::BuildLowerPanel() {
     auto* layout = PanelListJob->layout();
     layout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(FrameTaskTree);
 }

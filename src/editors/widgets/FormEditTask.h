@@ -8,6 +8,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class TFrameListJob;
+class TFrameListTaskTree;
 class TLookupEdit;
 class TOptionalDateEdit;
 class TTask;
@@ -54,8 +55,7 @@ public:
 
     QWidget* const PanelListJob;
     TFrameListJob* const FrameListJob;
-    // The subtree page; null until the task tree list is available to this editor.
-    QWidget* FrameTaskTree = nullptr;
+    TFrameListTaskTree* const FrameTaskTree;
 
 protected:
     void LoadFromObject() override;

@@ -7,6 +7,7 @@
 #include "editors/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "lists/widgets/FrameListJob.h"
+#include "lists/widgets/FrameListTaskTree.h"
 #include "model/Job.h"
 #include "model/Task.h"
 #include "storage/ChangeMessages.h"
@@ -133,6 +134,7 @@ bool TFormEditTask::event(QEvent* event) {
         const auto* change = static_cast<TChangeEvent*>(event);
         RefreshLookup(change->Message);
         if (change->Message == WM_JOB_CHANGED && FLowerPage == lpJobs) FrameListJob->ReloadJobs();
+        if (FLowerPage == lpTasks) FrameTaskTree->HandleMessage(change->Message, change->WParam, change->LParam);
         return true;
     }
     return TFormBaseEdit::event(event);

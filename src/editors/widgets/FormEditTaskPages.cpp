@@ -4,13 +4,14 @@
 #include "editors/widgets/FormEditTask.h"
 #include "editors/widgets/LookupEdit.h"
 #include "lists/widgets/FrameListJob.h"
+#include "lists/widgets/FrameListTaskTree.h"
 #include "model/Task.h"
 
 void TFormEditTask::ShowLowerPage(int page) {
     FLowerPage = page;
     PanelListJob->setVisible(page != lpNone);
     FrameListJob->setVisible(page == lpJobs);
-    if (FrameTaskTree) FrameTaskTree->setVisible(page == lpTasks);
+    FrameTaskTree->setVisible(page == lpTasks);
     ActionWork->setText(page == lpJobs ? QStringLiteral("Скрыть") : QStringLiteral("Дела"));
     ActionTasks->setText(page == lpTasks ? QStringLiteral("Скрыть") : QStringLiteral("Задачи"));
     const int taskId = Task() ? Task()->ID : 0;
@@ -22,6 +23,8 @@ void TFormEditTask::ShowLowerPage(int page) {
                                      ? QString::number(taskId) + QStringLiteral(", ") + QString::number(parentId)
                                      : QString());
         FrameListJob->LoadJobs();
+    } else if (page == lpTasks) {
+        FrameTaskTree->SetSubtreeRoot(taskId);
     }
     AdjustHeight();
 }

@@ -2,13 +2,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 #include "JobEditorTesting.h"
 #include "editors/widgets/FormEditTask.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "editors/widgets/TaskDialogs.h"
+#include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FrameListJob.h"
+#include "lists/widgets/FrameListTaskTree.h"
+#include "lists/widgets/Grid.h"
+#include "lists/widgets/CustomFrameList.h"
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -59,6 +64,8 @@ private Q_SLOTS:
     void planCompletionStaysBetweenSubtasksAndParent();
     void aParentBelowTheTaskIsRefused_data();
     void aParentBelowTheTaskIsRefused();
+    void theParentIsChosenFromTheTaskList_data();
+    void theParentIsChosenFromTheTaskList();
     void effortIsParsedWhenLeft_data();
     void effortIsParsedWhenLeft();
     void rolledUpFieldsAreLockedForATaskWithSubtasks_data();
@@ -67,6 +74,7 @@ private Q_SLOTS:
     void aSaveIsStoredAndBroadcastOnce();
     void aFailedSaveKeepsTheDialogOpenAndModified();
     void theJobsPageListsTheTasksJobs();
+    void theTasksPageListsTheSubtree();
 
 private:
     TdmMain& Data() { return FHome->Data(); }
@@ -265,6 +273,53 @@ void TestFormEditTask::aParentBelowTheTaskIsRefused() {
     QCOMPARE(Data().SelectValue("select FIDParentTask from Task where IDTask=?", {taskId}).toInt(), top);
 }
 
+void TestFormEditTask::theParentIsChosenFromTheTaskList_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("button, another task") << false << "other" << "**" << "other" << "";
+    QTest::newRow("button, its subtask") << false << "child" << "**" << "top"
+                                         << "Задача не может быть подчинена своей же подзадаче";
+    QTest::newRow("typed letter, closed") << true << "" << "*Д*" << "top" << "";
+}
+
+void TestFormEditTask::theParentIsChosenFromTheTaskList() {
+    QFETCH(bool, typed);
+    QFETCH(QString, chosen);
+    QFETCH(QString, filter);
+    QFETCH(QString, parent);
+    QFETCH(QString, message);
+    const int top = AddTask("Верх");
+    const int taskId = AddTask("Задача", top);
+    const int child = AddTask("Подзадача", taskId);
+    const int other = AddTask("Другая");
+    TTask task(Data(), taskId);
+    task.Load();
+    TFormEditTask form(Data());
+    QVERIFY(Show(form, task));
+    QString caption, shownFilter;
+    WhenModal<TFormBaseList>([&](TFormBaseList& list) {
+        caption = list.windowTitle();
+        shownFilter = list.Frame()->GetFilterText();
+        if (chosen.isEmpty()) return;
+        list.LocateId(chosen == "other" ? other : child);
+        QTest::mouseClick(list.ButtonSelect(), Qt::LeftButton);
+    });
+    if (typed) {
+        form.DBLookupComboboxEhTask->setFocus();
+        TypeText(form.DBLookupComboboxEhTask->Combo, "Д");
+    } else {
+        QTest::mouseClick(form.DBLookupComboboxEhTask->ButtonChoose, Qt::LeftButton);
+    }
+    QCOMPARE(caption, QString("Выбор задачи"));
+    QCOMPARE(shownFilter, filter);
+    QCOMPARE(form.DBLookupComboboxEhTask->Id(), parent == "other" ? other : top);
+    QCOMPARE(FHome->Prompt.Messages, message.isEmpty() ? QStringList() : QStringList{message});
+    form.SetModified(false);
+}
+
 void TestFormEditTask::effortIsParsedWhenLeft_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("error");
@@ -420,6 +475,36 @@ void TestFormEditTask::theJobsPageListsTheTasksJobs() {
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     QVERIFY(!form.PanelListJob->isVisible());
     QCOMPARE(form.BitBtn1->text(), QString("Дела"));
+}
+
+void TestFormEditTask::theTasksPageListsTheSubtree() {
+    const int taskId = AddTask("Задача");
+    const int child = AddTask("Подзадача", taskId);
+    AddTask("Внучка", child);
+    AddTask("Другая");
+    TTask task(Data(), taskId);
+    task.Load();
+    TFormEditTask form(Data());
+    QVERIFY(Show(form, task));
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QCOMPARE(form.LowerPage(), int(TFormEditTask::lpTasks));
+    QVERIFY(form.FrameTaskTree->isVisible());
+    QVERIFY(!form.FrameListJob->isVisible());
+    QCOMPARE(form.BitBtn2->text(), QString("Скрыть"));
+    QCOMPARE(form.FrameTaskTree->Grid()->RowCount(), 2);
+
+    // A subtask added elsewhere shows up when the other windows are told.
+    const int added = AddTask("Ещё подзадача", taskId);
+    BroadcastToForms(WM_TASK_CHANGED, added, CHANGE_SAVED);
+    QCOMPARE(form.FrameTaskTree->Grid()->RowCount(), 3);
+
+    // "Дела" switches pages; a second press hides the lower panel.
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QVERIFY(form.FrameListJob->isVisible());
+    QVERIFY(!form.FrameTaskTree->isVisible());
+    QCOMPARE(form.BitBtn2->text(), QString("Задачи"));
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QVERIFY(!form.PanelListJob->isVisible());
 }
 
 QTEST_MAIN(TestFormEditTask)
