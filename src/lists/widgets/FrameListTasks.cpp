@@ -35,6 +35,18 @@ int TriState(const QCheckBox* box) {
     }
 }
 
+// Clicks go cleared, ticked, grayed and round again.
+class TTriStateBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        const Qt::CheckState next[] = {Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked};
+        setCheckState(next[checkState()]);
+    }
+};
+
 }  // namespace
 
 TFrameListTasks::TFrameListTasks(TdmMain& data, QWidget* parent)
@@ -48,7 +60,7 @@ TFrameListTasks::TFrameListTasks(TdmMain& data, QWidget* parent)
       CheckBoxBegining(new QCheckBox(QStringLiteral("Должны начаться"), PanelTop)),
       CheckBoxOverdue(new QCheckBox(QStringLiteral("Просроченные"), PanelTop)),
       CheckBoxWithoutPlanJob(new QCheckBox(QStringLiteral("Без запланированных дел"), PanelTop)),
-      CheckBoxComplited(new QCheckBox(QStringLiteral("Завершенные"), PanelTop)),
+      CheckBoxComplited(new TTriStateBox(QStringLiteral("Завершенные"), PanelTop)),
       BitBtn1(new QPushButton(QStringLiteral("Обновить"), PanelTop)),
       BitBtn2(new QPushButton(QStringLiteral("По важности"), PanelTop)),
       FData(data),
