@@ -1,8 +1,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include "JobEditorTesting.h"
@@ -43,6 +45,13 @@ bool Show(TFormEditTask& form, TTask& task) {
     return QTest::qWaitForWindowActive(&form);
 }
 
+// Runs the command-line program on the home's base, as a second program would meanwhile.
+bool RunZaro(const TTestHome& home, const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(ZARO_BINARY), QStringList{"--home", home.Path(), "--yes"} + arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 // What the user does to leave a field: the focus goes to the name.
 void Leave(TFormEditTask& form) {
     form.EditName->setFocus();
@@ -73,6 +82,8 @@ private Q_SLOTS:
     void percentAndActualCompletionFollowEachOther();
     void aSaveIsStoredAndBroadcastOnce();
     void aFailedSaveKeepsTheDialogOpenAndModified();
+    void anotherProgramsChangeMeanwhileIsKept_data();
+    void anotherProgramsChangeMeanwhileIsKept();
     void theJobsPageListsTheTasksJobs();
     void theTasksPageListsTheSubtree();
 
@@ -444,6 +455,39 @@ void TestFormEditTask::aFailedSaveKeepsTheDialogOpenAndModified() {
     form.SetModified(false);
 }
 
+void TestFormEditTask::anotherProgramsChangeMeanwhileIsKept_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("deadline set") << QStringList{"task", "set", "%1", "--deadline", "2026-03-20"};
+    QTest::newRow("task deleted") << QStringList{"task", "delete", "%1"};
+}
+
+void TestFormEditTask::anotherProgramsChangeMeanwhileIsKept() {
+    QFETCH(QStringList, command);
+    TBroadcastCounter counter;
+    counter.show();
+    const int taskId = AddTask("Задача");
+    TTask task(Data(), taskId);
+    task.Load();
+    TFormEditTask form(Data());
+    QVERIFY(Show(form, task));
+    TypeText(form.EditName, " в срок");
+    command.replaceInStrings("%1", QString::number(taskId));
+    QVERIFY(RunZaro(*FHome, command));
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+    if (command[1] == "delete") {
+        QCOMPARE(FHome->Prompt.Errors, QStringList{"Задача удалена другой программой. Изменения не сохранены."});
+        QVERIFY(form.Modified());
+        QCOMPARE(counter.Count, 0);
+        QCOMPARE(Data().SelectValue("select count(*) from Task").toInt(), 0);
+        form.SetModified(false);
+        return;
+    }
+    // The name typed here and the deadline set there are both stored.
+    QVERIFY(!form.Modified());
+    QCOMPARE(Data().SelectValue("select NameTask from Task where IDTask=?", {taskId}).toString(), QString("Задача в срок"));
+    QCOMPARE(Data().GetTaskPlanCompletion(taskId), EncodeDate(2026, 3, 20));
+}
+
 void TestFormEditTask::theJobsPageListsTheTasksJobs() {
     const int taskId = AddTask("Задача");
     const int other = AddTask("Другая");
@@ -471,6 +515,16 @@ void TestFormEditTask::theJobsPageListsTheTasksJobs() {
     added.Save();
     BroadcastToForms(WM_JOB_CHANGED, added.ID, CHANGE_CREATED);
     QCOMPARE(form.FrameListJob->RowCount(), 3);
+
+    // "Новое дело" of the page plans a job on the task.
+    int plannedFor = -1;
+    FHome->Prompt.Editor = [&](TCustomObject& record) {
+        if (auto* job = dynamic_cast<TJob*>(&record)) plannedFor = job->FIDTask;
+        return false;
+    };
+    form.FrameListJob->Grid()->View()->setFocus();
+    QTest::keyClick(form.FrameListJob->Grid()->View(), Qt::Key_Insert);
+    QCOMPARE(plannedFor, taskId);
 
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     QVERIFY(!form.PanelListJob->isVisible());
