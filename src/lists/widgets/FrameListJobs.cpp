@@ -30,6 +30,7 @@ QDateEdit* NewDatePicker(QWidget* parent) {
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     // Typed digits count once the date is complete (Enter or leaving the field).
     picker->setKeyboardTracking(false);
+    picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 30);
     return picker;
 }
 
@@ -265,6 +266,8 @@ void TFrameListJobs::HandleMessage(int message, long long, long long) {
         break;
     }
 }
+
+void TFrameListJobs::focusInEvent(QFocusEvent*) { GetGrid()->setFocus(); }
 
 bool TFrameListJobs::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PanelTop && event->type() == QEvent::MouseButtonPress) {

@@ -58,6 +58,8 @@ public:
     QTabWidget* const PageControl1;
 
 protected:
+    // The view's focus goes to the grid of the page shown.
+    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

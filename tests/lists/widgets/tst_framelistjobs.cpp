@@ -167,6 +167,10 @@ void TestFrameListJobs::pages() {
     QTEST(Captions(), "captions");
     QTEST(ShownPages(), "pages");
     QVERIFY(frame.FilterApplied());
+    // As the main window gives its view the focus.
+    frame.GetGrid()->clearFocus();
+    frame.setFocus();
+    QCOMPARE(QApplication::focusWidget(), frame.GetGrid());
     // Ticked again, the relative pages come back.
     if (!relative) {
         QTest::mouseClick(frame.CheckBoxToDay, Qt::LeftButton);
@@ -239,18 +243,22 @@ void TestFrameListJobs::nameRule_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QStringList>("today");
-    const QStringList open{"Звонок клиенту", "Отчет за квартал"};
+    const QStringList open{"Звонок клиенту", "Отчет за квартал", "План на 100%"};
     QTest::newRow("two letters between stars") << "*от*" << true << open;
     QTest::newRow("one letter") << "з" << true << open;
     QTest::newRow("three letters between stars") << "*отч*" << false << QStringList{"Отчет за квартал"};
     QTest::newRow("three letters, no stars: the whole text") << "отч" << false << QStringList{};
     QTest::newRow("stars only: no filter") << "***" << false << open;
     QTest::newRow("empty: no filter") << "" << false << open;
-    QTest::newRow("wildcards of the base are plain text") << "*_%'*" << false << QStringList{};
+    QTest::newRow("a percent sign is itself") << "*100%*" << false << QStringList{"План на 100%"};
+    QTest::newRow("and no wildcard") << "*на%*" << false << QStringList{};
+    QTest::newRow("so is an underscore") << "*1_0*" << false << QStringList{};
+    QTest::newRow("and a quote") << "*'%_*" << false << QStringList{};
 }
 
 void TestFrameListJobs::nameRule() {
     QFETCH(QString, text);
+    AddJob(March(5), "План на 100%");
     TFrameListJobs& frame = Show();
     frame.EditFiltr->setFocus();
     frame.EditFiltr->selectAll();
@@ -267,7 +275,7 @@ void TestFrameListJobs::nameRule() {
         const int id = AddJob(March(5), "Новое дело");
         BroadcastToForms(WM_JOB_CHANGED, id, CHANGE_CREATED);
         QCOMPARE(FHome->Prompt.Messages.size(), 1);
-        QCOMPARE(Names(1).size(), 3);
+        QCOMPARE(Names(1).size(), 4);
         // "Х" puts the filter back to none and applies it.
         QTest::mouseClick(frame.BitBtnEraseFiltr, Qt::LeftButton);
         QCOMPARE(frame.EditFiltr->text(), QString("**"));
