@@ -7,6 +7,9 @@
 #include "editors/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobDialogs.h"
 #include "editors/widgets/ReferenceEditors.h"
+#include "editors/widgets/TaskEditorSetup.h"
+#include "editors/widgets/JobEditorChoosers.h"
+#include "lists/widgets/TaskChooser.h"
 #include "model/Job.h"
 
 void InstallEditors(TdmMain& data, TDialogPrompt& prompt) {
@@ -30,4 +33,6 @@ void InstallEditors(TdmMain& data, TDialogPrompt& prompt) {
         return NewJobWithTimes(data, owner, spent, start);
     };
     TJobEditorHooks::Install(std::move(hooks));
+    InstallTaskEditor(data, prompt.Editor);
+    JobEditorChoosers().Task = TaskChooser(data, nullptr);
 }

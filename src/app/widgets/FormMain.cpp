@@ -23,7 +23,9 @@
 #include "lists/widgets/FrameBaseMain.h"
 #include "lists/widgets/FrameListCustomer.h"
 #include "lists/widgets/FrameListPersons.h"
+#include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FrameListProject.h"
+#include "lists/widgets/FrameListTasks.h"
 #include "lists/widgets/ListWindows.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
@@ -112,6 +114,11 @@ void TFormMain::CreateActions() {
     });
     ActionNewJob->setToolTip(QStringLiteral("Новое дело"));
     ActionNewJob->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
+    ActionNewTask = action(QStringLiteral("Задачу"), &TFormMain::ActionNewTaskExecute);
+    ActionNewTask->setToolTip(QStringLiteral("Новая задача"));
+    ActionNewTask->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    ActionListTask = action(QStringLiteral("Список задач"), &TFormMain::ActionListTaskExecute);
+    ActionListTask->setToolTip(QStringLiteral("Список задач"));
     ActionOpen = action(QStringLiteral("Открыть"), &TFormMain::ActionOpenExecute);
     ActionCreate = action(QStringLiteral("Создать"), &TFormMain::ActionCreateExecute);
     ActionUpdateDateinDemo = action(QStringLiteral("Обновить даты в демоданных"), [this] { FData.UpdateDemoDates(); });
@@ -150,7 +157,7 @@ void TFormMain::CreateActions() {
 
 void TFormMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addMenu(QStringLiteral("Создать"))->addAction(ActionNewJob);
+    file->addMenu(QStringLiteral("Создать"))->addActions({ActionNewJob, ActionNewTask});
     QMenu* base = file->addMenu(QStringLiteral("База данных"));
     base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
@@ -168,10 +175,30 @@ void TFormMain::CreateMenus() {
     viewBar->addActions({ActionViewDay, ActionViewTreeDays, ActionViewWeek});
     viewBar->addSeparator();
     viewBar->addActions({ActionViewListJobs, ActionViewListTasks});
+    QToolBar* taskBar = addToolBar(QStringLiteral("Список задач"));
+    taskBar->setObjectName(QStringLiteral("ToolBarTasks"));
+    taskBar->addAction(ActionListTask);
     QToolBar* newBar = addToolBar(QStringLiteral("Создать"));
     newBar->setObjectName(QStringLiteral("ToolBarNew"));
-    newBar->addAction(ActionNewJob);
+    newBar->addActions({ActionNewJob, ActionNewTask});
 }
+
+void TFormMain::ActionNewTaskExecute() {
+    if (const auto& edit = TJobEditorHooks::Installed().EditTask) edit(this, 0, 0, 0);
+}
+
+void TFormMain::ActionListTaskExecute() {
+    if (FTaskListWindow) {
+        FTaskListWindow->setWindowState(FTaskListWindow->windowState() & ~Qt::WindowMinimized);
+        FTaskListWindow->show();
+        FTaskListWindow->raise();
+        FTaskListWindow->activateWindow();
+        return;
+    }
+    ShowListWindow(FrameFactory<TFrameListTasks>(FData), this, &FTaskListWindow);
+}
+
+QWidget* TFormMain::TaskListWindow() const { return FTaskListWindow; }
 
 void TFormMain::ActionPersonsExecute() { ShowListWindow(FrameFactory<TFrameListPersons>(FData), this); }
 

@@ -10,6 +10,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QSystemTrayIcon;
+class TFormBaseList;
 class TFrameBaseMain;
 class TdmMain;
 
@@ -39,6 +40,8 @@ public:
     void RestoreFromTray();
 
     QAction* ActionNewJob;
+    QAction* ActionNewTask;
+    QAction* ActionListTask;
     QAction* ActionOpen;
     QAction* ActionCreate;
     QAction* ActionUpdateDateinDemo;
@@ -65,6 +68,10 @@ public:
     std::function<bool()> ConfirmExit;
 
     void ActionOpenExecute();
+    void ActionNewTaskExecute();
+    void ActionListTaskExecute();
+    // The non-modal "Список задач", while it is open.
+    QWidget* TaskListWindow() const;
     void ActionCreateExecute();
     void ActionSettingsExecute();
     void ActionCompactExecute();
@@ -94,6 +101,7 @@ private:
     TViewFactory FViews;
     int FMainView = 0;
     QPointer<TFrameBaseMain> FMainFrame;
+    QPointer<TFormBaseList> FTaskListWindow;
     TStatusPanel* FPanels[4];
     QSystemTrayIcon* FTrayIcon;
     QActionGroup* FViewGroup;

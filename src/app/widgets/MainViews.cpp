@@ -2,6 +2,8 @@
 
 #include "calendar/widgets/FrameMultyDay.h"
 #include "calendar/widgets/FrameSingleDay.h"
+#include "lists/widgets/FrameListJobs.h"
+#include "lists/widgets/FrameListTasks.h"
 #include "storage/Clock.h"
 
 TFrameBaseMain* CreateMainView(int view, TdmMain& data, QWidget* parent) {
@@ -20,6 +22,16 @@ TFrameBaseMain* CreateMainView(int view, TdmMain& data, QWidget* parent) {
         days->SetDayCount(view == 2 ? 3 : 7);
         days->SetFirstDate(view == 2 ? today : StartOfTheWeek(today));
         return days;
+    }
+    case 4: {
+        auto* jobs = new TFrameListJobs(data, parent);
+        jobs->Init();
+        return jobs;
+    }
+    case 5: {
+        auto* tasks = new TFrameListTasks(data, parent);
+        tasks->Init();
+        return tasks;
     }
     default:
         return nullptr;

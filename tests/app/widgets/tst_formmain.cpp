@@ -22,6 +22,7 @@
 #include "lists/widgets/FrameListOtherJob.h"
 #include "lists/widgets/FrameListReference.h"
 #include "lists/widgets/Grid.h"
+#include "editors/widgets/JobEditorHooks.h"
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void dayChangeMovesDayViewToNewToday();
     void minimiseWithoutTrayKeepsWindowReachable();
     void hidingForTheTrayKeepsWaitingDialogsAndTheMaximisedState();
+    void taskListOpensOnceAndComesBack();
+    void newTaskCommandOpensTheTaskEditor();
     void referenceMenuOpensTheLists_data();
     void referenceMenuOpensTheLists();
 
@@ -92,6 +95,8 @@ void TestFormMain::viewSetting_data() {
     QTest::newRow("day") << "1" << true << "TFrameSingleDay";
     QTest::newRow("three days") << "2" << true << "TFrameMultyDay";
     QTest::newRow("week") << "3" << true << "TFrameMultyDay";
+    QTest::newRow("jobs") << "4" << true << "TFrameListJobs";
+    QTest::newRow("tasks") << "5" << true << "TFrameListTasks";
     QTest::newRow("none") << "0" << false << "";
     QTest::newRow("above five") << "7" << true << "";
 }
@@ -398,6 +403,48 @@ void TestFormMain::hidingForTheTrayKeepsWaitingDialogsAndTheMaximisedState() {
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QVERIFY(stillWaiting);
+}
+
+void TestFormMain::taskListOpensOnceAndComesBack() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    window.ActionListTask->trigger();
+    QPointer<QWidget> list = window.TaskListWindow();
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->windowTitle(), QStringLiteral("Список задач"));
+    list->showMinimized();
+    window.ActionListTask->trigger();
+    QCOMPARE(window.TaskListWindow(), list.data());
+    QVERIFY(!(list->windowState() & Qt::WindowMinimized));
+    QVERIFY(list->isVisible());
+    list->close();
+    QTRY_VERIFY(!list);
+    QVERIFY(!window.TaskListWindow());
+    window.ActionListTask->trigger();
+    QVERIFY(window.TaskListWindow());
+    window.TaskListWindow()->close();
+}
+
+void TestFormMain::newTaskCommandOpensTheTaskEditor() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    const TJobEditorHooks saved = TJobEditorHooks::Installed();
+    QList<QList<int>> calls;
+    TJobEditorHooks::Installed().EditTask = [&](QWidget* owner, int taskId, int parentId, int jobId) {
+        calls << QList<int>{owner == &window, taskId, parentId, jobId};
+        return 0;
+    };
+    QCOMPARE(window.ActionNewTask->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+    window.ActionNewTask->trigger();
+    TJobEditorHooks::Install(saved);
+    QCOMPARE(calls, (QList<QList<int>>{{1, 0, 0, 0}}));
 }
 
 void TestFormMain::referenceMenuOpensTheLists_data() {
