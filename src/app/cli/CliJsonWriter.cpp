@@ -1,6 +1,7 @@
 #include "app/cli/CliJsonWriter.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <algorithm>
 
 TCliJsonWriter::TCliJsonWriter(TCliOutput& out, TDocument document) : FOut(out), FDocument(document) {
@@ -70,6 +71,12 @@ void TCliJsonWriter::TimeField(const char* key, TDateTime time) {
     FOut << '"';
     FOut.Time(time);
     FOut << '"';
+}
+
+void TCliJsonWriter::NumberField(const char* key, double value) {
+    Key(key);
+    const QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    FOut << QByteArrayView(text);
 }
 
 void TCliJsonWriter::DurationField(const char* key, TDateTime duration) {

@@ -27,6 +27,8 @@ public:
     void DateField(const char* key, TDateTime date);
     void TimeField(const char* key, TDateTime time);
     void DurationField(const char* key, TDateTime duration);
+    // A fractional number in its shortest exact form, as QJsonDocument writes it.
+    void NumberField(const char* key, double value);
     // Closes the document.
     void Finish();
 

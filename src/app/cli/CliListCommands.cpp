@@ -7,7 +7,9 @@
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliRows.h"
 #include "app/cli/CommandLine.h"
+#include "lists/TaskListQuery.h"
 #include "model/DmMain.h"
+#include "storage/Clock.h"
 #include "storage/TimeHelpers.h"
 
 int TCommandLine::RunJobs(TdmMain& data) {
@@ -102,62 +104,108 @@ int TCommandLine::RunJobs(TdmMain& data) {
 }
 
 int TCommandLine::RunTasks(TdmMain& data) {
-    const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "json", "leaves"});
+    const QStringList unknown =
+        FArgs.Unknown({"home", "base", "yes", "no", "json", "leaves", "filter", "overdue", "must-start", "without-jobs",
+                       "project", "customer", "completed", "by-attention"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     if (!CheckWordCount(1)) return 2;
+    TTaskListFilter filter;
+    filter.OnlyLeaves = FArgs.Flag(QStringLiteral("leaves"));
+    const bool byAttention = FArgs.Flag(QStringLiteral("by-attention"));
+    if (byAttention && !filter.OnlyLeaves) return Usage(QStringLiteral("--by-attention только вместе с --leaves"));
+    const QString completed = FArgs.Value(QStringLiteral("completed"), QStringLiteral("2"));
+    if (completed != QLatin1String("0") && completed != QLatin1String("1") && completed != QLatin1String("2"))
+        return Usage(QStringLiteral("--completed принимает 0, 1 или 2"));
+    filter.Completed = completed.toInt();
+    for (const auto& [option, id] : {std::pair{QStringLiteral("project"), &filter.ProjectId},
+                                     std::pair{QStringLiteral("customer"), &filter.CustomerId}}) {
+        if (!FArgs.Has(option)) continue;
+        bool ok = false;
+        *id = FArgs.Value(option).toInt(&ok);
+        if (!ok || *id <= 0) return Usage(QStringLiteral("--%1 номер записи").arg(option));
+    }
+    if (FArgs.Flag(QStringLiteral("overdue"))) filter.Overdue = 1;
+    if (FArgs.Flag(QStringLiteral("must-start"))) filter.MustStart = 1;
+    if (FArgs.Flag(QStringLiteral("without-jobs"))) filter.WithoutJobs = 1;
+    const QString name = FArgs.Value(QStringLiteral("filter"));
+    if (!IsSearchTextValid(name)) return Fail(QStringLiteral("В фильтре нужно не меньше трёх символов."));
+    if (!QString(name).remove(QLatin1Char('*')).isEmpty())
+        filter.NameFilter = name.contains(QLatin1Char('*')) ? name : QLatin1Char('*') + name + QLatin1Char('*');
     if (!OpenBase(data)) return 1;
-    QString sql = QStringLiteral("select * from Task");
-    if (FArgs.Flag(QStringLiteral("leaves")))
-        sql += QStringLiteral(" where IDTask not in (select FIDParentTask from Task where FIDParentTask is not null)");
-    auto tasks = data.OpenSQL(sql + QStringLiteral(" order by NameTask collate RUSSIAN"));
+
+    // The list's own statement (without its order line), with the start dates the output adds.
+    QVariantList params;
+    QStringList list = TaskListStatement(filter, TClock::Today(), params);
+    list.removeLast();
+    const QString sql = QStringLiteral("select L.IDTask, L.NameTask, L.Percent, L.FIDParentTask, L.DatePlanCompletion, "
+                                       "L.DateFactCompletion, L.Laboriousness, L.koefvnim, Task.DatePlanStart, "
+                                       "Task.DateFactStart from (%1) as L join Task on Task.IDTask=L.IDTask ")
+                            .arg(list.join(QLatin1Char('\n'))) +
+                        (byAttention ? QStringLiteral("order by L.koefvnim desc, L.IDTask")
+                                     : QStringLiteral("order by L.NameTask collate RUSSIAN, L.IDTask"));
+    enum { cId, cName, cPercent, cParent, cPlanDone, cFactDone, cEffort, cAttention, cPlanStart, cFactStart };
+    TCliRows tasks(data.Handle(), sql, params);
+
     if (FArgs.Flag(QStringLiteral("json"))) {
         TCliOutput out(FOut);
         TCliJsonWriter json(out);
-        for (; !tasks->Eof() && !out.Failed(); tasks->Next()) {
+        while (tasks.Next() && !out.Failed()) {
             json.BeginObject();
-            json.DateField("DateFactCompletion", tasks->AsFloat("DateFactCompletion"));
-            json.DateField("DateFactStart", tasks->AsFloat("DateFactStart"));
-            json.DateField("DatePlanCompletion", tasks->AsFloat("DatePlanCompletion"));
-            json.DateField("DatePlanStart", tasks->AsFloat("DatePlanStart"));
-            json.Field("FIDParentTask", tasks->AsInteger("FIDParentTask"));
-            json.Field("IDTask", tasks->AsInteger("IDTask"));
-            json.Field("Laboriousness", FormatHours(tasks->AsFloat("Laboriousness")));
-            json.Field("NameTask", tasks->AsString("NameTask"));
-            json.Field("Percent", tasks->AsInteger("Percent"));
+            json.DateField("DateFactCompletion", tasks.Float(cFactDone));
+            json.DateField("DateFactStart", tasks.Float(cFactStart));
+            json.DateField("DatePlanCompletion", tasks.Float(cPlanDone));
+            json.DateField("DatePlanStart", tasks.Float(cPlanStart));
+            json.Field("FIDParentTask", tasks.Integer(cParent));
+            json.Field("IDTask", tasks.Integer(cId));
+            json.Field("Laboriousness", FormatHours(tasks.Float(cEffort)));
+            json.Field("NameTask", tasks.Utf8(cName));
+            json.Field("Percent", tasks.Integer(cPercent));
+            if (filter.OnlyLeaves) json.NumberField("koefvnim", tasks.Float(cAttention));
             json.EndObject();
         }
         json.Finish();
         return 0;
     }
-    if (FArgs.Flag(QStringLiteral("leaves"))) {
-        for (; !tasks->Eof(); tasks->Next())
-            FOut << '#' << tasks->AsInteger("IDTask") << ' ' << CliPlainText(tasks->AsString("NameTask")) << "  "
-                 << tasks->AsInteger("Percent") << "% " << CliDate(tasks->AsFloat("DatePlanCompletion")) << '\n';
+    if (filter.OnlyLeaves) {
+        while (tasks.Next() && FOut.status() == QTextStream::Ok) {
+            FOut << '#' << tasks.Integer(cId) << ' ' << CliPlainText(tasks.Text(cName)) << "  " << tasks.Integer(cPercent)
+                 << "% " << CliDate(tasks.Float(cPlanDone));
+            if (byAttention) FOut << "  " << QString::number(tasks.Float(cAttention), 'f', 2);
+            FOut << '\n';
+        }
         return 0;
     }
-    // The tree: children under their parent, each level sorted by name.
-    QMultiHash<int, int> children;
+    // The tree: children under their parent, each level by name; a task whose parent is not
+    // listed (filtered out or gone) hangs at the top.
+    struct TRow {
+        int Id, Parent, Percent;
+        QString Name;
+    };
+    QList<TRow> rows;
     QHash<int, int> rowOf;
-    for (; !tasks->Eof(); tasks->Next()) {
-        rowOf.insert(tasks->AsInteger("IDTask"), tasks->RecNo());
-        children.insert(tasks->AsInteger("FIDParentTask"), tasks->AsInteger("IDTask"));
+    while (tasks.Next()) {
+        rowOf.insert(tasks.Integer(cId), int(rows.size()));
+        rows.append({tasks.Integer(cId), tasks.Integer(cParent), tasks.Integer(cPercent), tasks.Text(cName)});
+    }
+    QMultiHash<int, int> children;
+    QList<int> top;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].Parent != 0 && rows[i].Parent != rows[i].Id && rowOf.contains(rows[i].Parent))
+            children.insert(rows[i].Parent, i);
+        else
+            top << i;
     }
     QSet<int> printed;
-    std::function<void(int, int)> print = [&](int parent, int depth) {
-        QList<int> ids = children.values(parent);
-        std::sort(ids.begin(), ids.end(), [&](int a, int b) { return rowOf[a] < rowOf[b]; });
-        for (int id : ids) {
-            if (printed.contains(id)) continue;  // a loop in a damaged base prints once
-            printed.insert(id);
-            tasks->MoveTo(rowOf[id]);
-            FOut << QString(depth * 2, ' ') << '#' << id << ' ' << CliPlainText(tasks->AsString("NameTask")) << "  "
-                 << tasks->AsInteger("Percent") << '%' << '\n';
-            print(id, depth + 1);
+    std::function<void(const QList<int>&, int)> print = [&](QList<int> level, int depth) {
+        std::sort(level.begin(), level.end());
+        for (int i : level) {
+            if (printed.contains(i)) continue;  // a loop in a damaged base prints once
+            printed.insert(i);
+            FOut << QString(depth * 2, ' ') << '#' << rows[i].Id << ' ' << CliPlainText(rows[i].Name) << "  "
+                 << rows[i].Percent << '%' << '\n';
+            print(children.values(rows[i].Id), depth + 1);
         }
     };
-    print(0, 0);
-    // Tasks whose parent no longer exists hang at the top.
-    for (auto it = children.cbegin(); it != children.cend(); ++it)
-        if (it.key() != 0 && !rowOf.contains(it.key())) print(it.key(), 0);
+    print(top, 0);
     return 0;
 }
