@@ -147,8 +147,10 @@ void TFormEditTask::BuildDatesPanel() {
     factGrid->addWidget(sePercent, 1, 1);
     factGrid->addWidget(new QLabel(QStringLiteral("сделали к"), fact), 2, 0);
     factGrid->addWidget(DBdtpDateFact, 2, 1);
-    layout->addWidget(plan);
-    layout->addWidget(fact);
+    layout->addWidget(plan, 1);
+    layout->addWidget(fact, 1);
+    planGrid->setColumnStretch(1, 1);
+    factGrid->setColumnStretch(1, 1);
 
     // Effort of a whole task may run past a day: hours without limit, then minutes.
     MELaboriousness->setValidator(
