@@ -17,6 +17,7 @@ namespace {
 enum class TJobChange { None, Timing, Other };
 
 const QString kJobGone = QStringLiteral("Дело удалено другой программой. Изменения не сохранены.");
+const QString kJobTaskGone = QStringLiteral("Задача дела удалена другой программой. Дело не сохранено: выберите другую задачу.");
 
 bool SameMinute(const TMyQuery& row, const QString& column, TDateTime value) {
     return MinuteOfDay(row.AsFloat(column)) == MinuteOfDay(value);
@@ -113,6 +114,8 @@ int TdmMain::SaveJob(TJob& job) {
             oldSeries = row->AsInteger(QStringLiteral("FidPeriodicity"));
             oldTask = row->AsInteger(QStringLiteral("FIDTask"));
         }
+        // The task was looked up before the write lock: another program may have deleted it since.
+        if (job.FIDTask > 0 && job.FIDTask != oldTask && SelectValue(QStringLiteral("select count(*) from Task where IDTask=?"), {job.FIDTask}).toInt() == 0) throw EDatabaseError(kJobTaskGone);
         const TPeriodicityRule rule = job.RepeatRule;
         if (job.TimeFactExecution > 0 || !job.Maked.isEmpty() || job.Completed) job.RepeatRule.DateBegin = 0;
         const bool hasRule = job.RepeatRule.DateBegin > 0;

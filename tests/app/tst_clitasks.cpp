@@ -150,8 +150,6 @@ void TestCliTasks::wrongCallsAreRefused() {
 }
 
 void TestCliTasks::deleteRacingAJobNeverLeavesItDangling() {
-    QSKIP("job add looks its task up before it takes the write lock, so a job can still land on a task "
-          "deleted meanwhile; this runs once it looks inside");
     TdmMain& data = FHome->Data();
     for (int round = 0; round < 4; ++round) {
         const int task = AddTask(QStringLiteral("Этап %1").arg(round));

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void refusedWriteSaysWhyInRussian_data();
     void refusedWriteSaysWhyInRussian();
     void taskFollowsItsJobs();
+    void aTaskDeletedMeanwhileIsNotLinked();
 };
 
 namespace {
@@ -467,6 +468,35 @@ void TestSaveJob::taskFollowsItsJobs() {
     QVERIFY(data.SelectValue("select DateFactCompletion from Task where IDTask=?", {first.ID}).isNull());
     QVERIFY(data.SelectValue("select DateFactStart from Task where IDTask=?", {first.ID}).isNull());
     QCOMPARE(data.SelectValue("select DateFactStart from Task where IDTask=?", {second.ID}).toDouble(), T - 1);
+}
+
+void TestSaveJob::aTaskDeletedMeanwhileIsNotLinked() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TTask task(data);
+    task.NameTask = QStringLiteral("Этап");
+    task.Save();
+    TJob linked(data);
+    linked.PlanJob = QStringLiteral("Старое дело");
+    linked.JobDate = T;
+    linked.FIDTask = task.ID;
+    QVERIFY(data.SaveJob(linked) > 0);
+    // The other program deletes the task without looking at this base's jobs.
+    data.ExecSQL(QStringLiteral("delete from Task where IDTask=?"), {task.ID});
+
+    TJob fresh(data);
+    fresh.PlanJob = QStringLiteral("Новое дело");
+    fresh.JobDate = T;
+    fresh.FIDTask = task.ID;
+    QCOMPARE(data.SaveJob(fresh), 0);
+    QCOMPARE(fresh.ID, 0);
+    QVERIFY(home.Prompt.Errors.value(0).contains(QStringLiteral("Задача дела удалена")));
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Job")).toInt(), 1);
+
+    // A job already pointing at the lost task still saves its other changes.
+    linked.PlanJob = kNewTitle;
+    QCOMPARE(data.SaveJob(linked), linked.ID);
+    QCOMPARE(data.SelectValue(QStringLiteral("select PlanJob from Job where IDJob=?"), {linked.ID}).toString(), kNewTitle);
 }
 
 QTEST_GUILESS_MAIN(TestSaveJob)

@@ -1,5 +1,7 @@
 #include "app/widgets/MainViews.h"
 
+#include <QCheckBox>
+
 #include "calendar/widgets/FrameMultyDay.h"
 #include "calendar/widgets/FrameSingleDay.h"
 #include "lists/widgets/FrameListJobs.h"
@@ -26,11 +28,16 @@ TFrameBaseMain* CreateMainView(int view, TdmMain& data, QWidget* parent) {
     case 4: {
         auto* jobs = new TFrameListJobs(data, parent);
         jobs->Init();
+        jobs->Refresh();
         return jobs;
     }
     case 5: {
+        // The view opens as the flat list of open leaf tasks.
         auto* tasks = new TFrameListTasks(data, parent);
         tasks->Init();
+        tasks->CheckBoxOnlyLeaves->setChecked(true);
+        tasks->SetMode(TCustomFrameList::lmBrowse);
+        tasks->Refresh();
         return tasks;
     }
     default:
