@@ -10,7 +10,9 @@
 #include "JobEditorTesting.h"
 #include "editors/widgets/FormEditTask.h"
 #include "editors/widgets/OptionalDateEdit.h"
+#include "editors/widgets/JobEditorHooks.h"
 #include "editors/widgets/TaskDialogs.h"
+#include "editors/widgets/TaskEditorSetup.h"
 #include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListTaskTree.h"
@@ -100,6 +102,7 @@ void TestFormEditTask::init() {
 }
 
 void TestFormEditTask::cleanup() {
+    TJobEditorHooks::Install({});
     FHome.reset();
     TClock::Reset();
 }
@@ -133,7 +136,10 @@ void TestFormEditTask::eachModeOpensWithItsCaption() {
     job.PlanJobDescription = "по поводу счёта";
     job.TimePlanExecution = 90 * kOneMinute;
     const int jobId = job.Save();
-    FHome->Prompt.Editor = TaskEditorHook();
+    // Installed as the program installs it, after the job editor's entry points, which stay.
+    TJobEditorHooks::Installed().NewJobDialog = [](QWidget*, int, int, TDateTime, int) { return 0; };
+    InstallTaskEditor(Data(), FHome->Prompt.Editor);
+    QVERIFY(TJobEditorHooks::Installed().NewJobDialog);
     QString shownCaption, shownName, shownNote, shownEffort;
     bool shownModified = !modified;
     WhenModal<TFormEditTask>([&](TFormEditTask& form) {
@@ -144,8 +150,8 @@ void TestFormEditTask::eachModeOpensWithItsCaption() {
         shownModified = form.Modified();
         form.SetModified(false);
     });
-    const int id = EditTask(Data(), mode == "edit" ? stored : 0, nullptr, mode == "subtask" ? stored : 0,
-                            mode == "job" ? jobId : 0);
+    const int id = TJobEditorHooks::Installed().EditTask(nullptr, mode == "edit" ? stored : 0,
+                                                         mode == "subtask" ? stored : 0, mode == "job" ? jobId : 0);
     QCOMPARE(shownCaption, caption);
     QCOMPARE(shownName, name);
     QCOMPARE(shownModified, modified);
