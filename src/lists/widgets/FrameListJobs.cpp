@@ -63,6 +63,7 @@ TFrameListJobs::TFrameListJobs(TdmMain& data, QWidget* parent)
     layout->addWidget(PanelTop);
     layout->addWidget(PageControl1, 1);
     ConnectFilters();
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFrameListJobs::ShowPage);
 }
 
 void TFrameListJobs::BuildPanel() {
@@ -207,9 +208,11 @@ bool TFrameListJobs::ApplyPanel() {
         list.SetNameFilter(noName ? kNoNameFilter : name);
         list.SetPeriod(spans[page].From);
         list.SetPeriodEnd(spans[page].To);
-        PageControl1->setTabVisible(page, shown[page]);
-        if (shown[page]) list.LoadJobs();
+        FState[page] = psLoad;
     }
+    // Hiding the page shown makes another one current, which loads it.
+    for (int page = 0; page < kPageCount; ++page) PageControl1->setTabVisible(page, shown[page]);
+    ShowPage(PageControl1->currentIndex());
     PageControl1->setTabText(pgYesterday, relative ? QStringLiteral("Вчера") : QStringLiteral("Предыдущий"));
     PageControl1->setTabText(pgToday, relative ? QStringLiteral("Сегодня") : QStringLiteral("Текущий"));
     PageControl1->setTabText(pgTomorrow, relative ? QStringLiteral("Завтра") : QStringLiteral("Следующий"));
@@ -237,8 +240,17 @@ void TFrameListJobs::RefreshQuietly() {
 }
 
 void TFrameListJobs::ReloadShown() {
-    for (int page = 0; page < kPageCount; ++page)
-        if (PageControl1->isTabVisible(page)) FLists[page]->ReloadJobs();
+    for (TPageState& state : FState)
+        if (state == psLoaded) state = psReload;
+    ShowPage(PageControl1->currentIndex());
+}
+
+void TFrameListJobs::ShowPage(int page) {
+    if (page < 0) return;
+    TFrameListJob& list = *FLists[page];
+    if (FState[page] == psLoad) list.LoadJobs();
+    if (FState[page] == psReload) list.ReloadJobs();
+    if (FState[page] != psNone) FState[page] = psLoaded;
 }
 
 void TFrameListJobs::RefreshToday() {

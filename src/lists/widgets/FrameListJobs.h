@@ -17,7 +17,8 @@ class TLookupEdit;
 // The main window's view of jobs: a filter panel over pages listing the jobs of yesterday, today,
 // tomorrow, next Monday and the rest of the week, or of a chosen period with the periods of the
 // same length before and after it. A changed filter is applied at once; a typed name filter on
-// Enter, on a click on the panel or on the next refresh.
+// Enter, on a click on the panel or on the next refresh. Only the page shown reads its jobs; the
+// others catch up when they are shown.
 class TFrameListJobs : public TFrameBaseMain {
     Q_OBJECT
 public:
@@ -75,8 +76,10 @@ private:
     void EndChanged();
     void FillPlaces();
     void RefreshLookups();
-    // Re-runs the statements of the pages shown.
+    // Re-runs the statement of the page shown; the others re-run theirs when they are shown.
     void ReloadShown();
+    // Reads the page's jobs when its filters or the base changed since it last did.
+    void ShowPage(int page);
     // After a change elsewhere: never asks; a refused name filter leaves the applied filters in place.
     void RefreshQuietly();
     bool RelativePagesOutdated() const;
@@ -84,6 +87,9 @@ private:
     TdmMain& FData;
     std::array<QWidget*, kPageCount> FPages{};
     std::array<TFrameListJob*, kPageCount> FLists{};
+    // A page is read when it is shown: a year's jobs on each of three pages would triple the wait.
+    enum TPageState { psNone, psLoad, psReload, psLoaded };
+    std::array<TPageState, kPageCount> FState{};
     bool FFilterApplied = false;
     // The day the relative pages were computed for.
     TDateTime FAppliedToday = 0;

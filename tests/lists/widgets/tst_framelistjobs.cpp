@@ -66,8 +66,9 @@ private:
         if (!QTest::qWaitForWindowExposed(FFrame.get())) qFatal("the view was not shown");
         return *FFrame;
     }
-    // The job texts of a page, sorted.
+    // The job texts of a page, sorted; the page is shown first, as only the page shown reads its jobs.
     QStringList Names(int page) const {
+        FFrame->PageControl1->setCurrentIndex(page);
         auto* list = FFrame->PageControl1->widget(page)->findChild<TFrameListJob*>();
         QStringList names;
         for (int row = 0; row < list->RowCount(); ++row)
@@ -305,15 +306,19 @@ void TestFrameListJobs::refreshesOnChanges() {
     QFETCH(int, message);
     TFrameListJobs& frame = Show();
     frame.LocateId(2);
-    const int id = AddJob(March(5), "Новое дело");
-    FHome->Data().ExecSQL("update Job set PlanJob='Отчет за год' where IDJob=1");
+    QCOMPARE(Names(2), QStringList{"Завтрашнее дело"});
     QCOMPARE(Names(1).size(), 2);
+    const int id = AddJob(March(5), "Новое дело");
+    AddJob(March(6), "Ещё дело на завтра");
+    FHome->Data().ExecSQL("update Job set PlanJob='Отчет за год' where IDJob=1");
     // Messages of others leave the lists alone.
     frame.HandleMessage(WM_MINUTE_TICK, 0, 0);
     QCOMPARE(Names(1).size(), 2);
     frame.HandleMessage(message, id, CHANGE_CREATED);
     QCOMPARE(Names(1), (QStringList{"Звонок клиенту", "Новое дело", "Отчет за год"}));
     QCOMPARE(frame.GetCurrentId(), 2);
+    // The other pages catch up when shown.
+    QCOMPARE(Names(2), (QStringList{"Ещё дело на завтра", "Завтрашнее дело"}));
     QVERIFY(FHome->Prompt.All.isEmpty());
 }
 
