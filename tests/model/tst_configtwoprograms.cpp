@@ -66,7 +66,8 @@ int RunWorker(const QStringList& arguments) {
     const QString mode = arguments[0];
     try {
         if (mode == QLatin1String("number")) {
-            for (int i = 1; i <= arguments[4].toInt(); ++i) data.SetConfigNumber(arguments[2], arguments[3].toInt() + i);
+            for (int i = 1; i <= arguments[4].toInt(); ++i)
+                data.SetConfigNumber(arguments[2], arguments[3].toInt() + i);
         } else if (mode == QLatin1String("new-keys")) {
             for (int i = 1; i <= arguments[3].toInt(); ++i) data.SetConfigNumber(arguments[2] + QString::number(i), i);
         } else if (mode == QLatin1String("hold")) {

@@ -75,7 +75,8 @@ std::unique_ptr<TCustomObject> edited;
 // The editor on the record of the table with the longest name, so the widest text is tried.
 template <class TForm, class TRecord>
 std::unique_ptr<QWidget> Editor(TdmMain& data, const QString& table) {
-    const int id = data.SelectValue(QString("select ID%1 from %1 order by length(Name%1) desc limit 1").arg(table)).toInt();
+    const QString longest = QString("select ID%1 from %1 order by length(Name%1) desc limit 1").arg(table);
+    const int id = data.SelectValue(longest).toInt();
     edited = std::make_unique<TRecord>(data, id);
     if (edited->Load() != id) qFatal("no %s in the demonstration base", qPrintable(table));
     auto form = std::make_unique<TForm>(data);
@@ -85,7 +86,8 @@ std::unique_ptr<QWidget> Editor(TdmMain& data, const QString& table) {
 
 QList<TScreen> Screens() {
     return {
-        {"TFormBaseList-persons", [](TdmMain& data) { return List<TFrameListPersons>(data, TCustomFrameList::lmBrowse); }},
+        {"TFormBaseList-persons",
+         [](TdmMain& data) { return List<TFrameListPersons>(data, TCustomFrameList::lmBrowse); }},
         {"TFormBaseList-customers",
          [](TdmMain& data) { return List<TFrameListCustomer>(data, TCustomFrameList::lmBrowse); }},
         {"TFormBaseList-projects",
@@ -100,12 +102,15 @@ QList<TScreen> Screens() {
         {"TFormSettings-updates", [](TdmMain& data) { return Settings(data, 2); }},
         {"TFormDict-importance",
          [](TdmMain& data) {
-             return Dictionary(data, data.OpenImportance(), {{"NameImportance", "Приоритет", 250}, {"Weight", "Вес", 80}});
+             return Dictionary(data, data.OpenImportance(),
+                               {{"NameImportance", "Приоритет", 250}, {"Weight", "Вес", 80}});
          }},
         {"TFormDict-places",
          [](TdmMain& data) { return Dictionary(data, data.OpenJobPlaces(), {{"NameJobPlace", "Место", 250}}); }},
         {"TFormDict-kinds",
-         [](TdmMain& data) { return Dictionary(data, data.OpenKindJobs(), {{"NameKindJob", "Вид дела", 250}}); }},
+         [](TdmMain& data) {
+             return Dictionary(data, data.OpenKindJobs(), {{"NameKindJob", "Вид дела", 250}});
+         }},
     };
 }
 
@@ -128,7 +133,9 @@ QStringList ClippedControl(QWidget* control, const QString& text) {
     const auto* label = qobject_cast<QLabel*>(control);
     if (label && label->wordWrap()) {
         if (label->heightForWidth(label->width()) > label->height())
-            problems << where + QString(": needs %1 px of height, has %2").arg(label->heightForWidth(label->width())).arg(label->height());
+            problems << where + QString(": needs %1 px of height, has %2")
+                                    .arg(label->heightForWidth(label->width()))
+                                    .arg(label->height());
     } else {
         const QSize wanted = control->sizeHint();
         if (control->width() < wanted.width() || control->height() < wanted.height())
@@ -176,7 +183,10 @@ QStringList ClippedTitles(QHeaderView* header) {
         const QString title = model->headerData(section, header->orientation()).toString();
         const int wanted = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
         if (header->sectionSize(section) < wanted)
-            problems << QString("column title «%1»: %2 px wide, needs %3").arg(title).arg(header->sectionSize(section)).arg(wanted);
+            problems << QString("column title «%1»: %2 px wide, needs %3")
+                            .arg(title)
+                            .arg(header->sectionSize(section))
+                            .arg(wanted);
     }
     return problems;
 }
@@ -205,7 +215,8 @@ QStringList MissingGlyphs(const QList<TShownText>& texts) {
         const QFontMetrics metrics(shown.Font);
         QString missing;
         for (const char32_t letter : shown.Text.toUcs4())
-            if (QChar::isLetterOrNumber(letter) && !metrics.inFontUcs4(letter)) missing += QString::fromUcs4(&letter, 1);
+            if (QChar::isLetterOrNumber(letter) && !metrics.inFontUcs4(letter))
+                missing += QString::fromUcs4(&letter, 1);
         if (!missing.isEmpty())
             problems << QString("%1 «%2»: font %3 has no glyph for %4")
                             .arg(shown.Where, shown.Text, QFontInfo(shown.Font).family(), missing);
