@@ -52,6 +52,7 @@ private Q_SLOTS:
     void movingTheStartPastTheEnd();
     void refreshesOnChanges_data();
     void refreshesOnChanges();
+    void aDeletedCustomerIsNoLongerAFilter();
     void aNewDayMovesTheRelativePages();
     void deletingThreeSelectedJobsAsksOnceAndBroadcastsOnce();
 
@@ -320,6 +321,18 @@ void TestFrameListJobs::refreshesOnChanges() {
     // The other pages catch up when shown.
     QCOMPARE(Names(2), (QStringList{"Ещё дело на завтра", "Завтрашнее дело"}));
     QVERIFY(FHome->Prompt.All.isEmpty());
+}
+
+void TestFrameListJobs::aDeletedCustomerIsNoLongerAFilter() {
+    TFrameListJobs& frame = Show();
+    QComboBox* customer = frame.DBLookupComboboxEhCustomer->Combo;
+    customer->setFocus();
+    QTest::keyClick(customer, Qt::Key_Down);
+    QCOMPARE(Names(1), QStringList{"Отчет за квартал"});
+    FHome->Data().ExecSQL("delete from Customer where IDCustomer=1");
+    frame.HandleMessage(WM_CUSTOMER_CHANGED, 1, 0);
+    QCOMPARE(frame.DBLookupComboboxEhCustomer->Id(), 0);
+    QCOMPARE(Names(1), (QStringList{"Звонок клиенту", "Отчет за квартал"}));
 }
 
 void TestFrameListJobs::aNewDayMovesTheRelativePages() {
