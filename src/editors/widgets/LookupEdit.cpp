@@ -4,13 +4,17 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QToolButton>
+
+#include "editors/widgets/LookupModel.h"
 
 TLookupEdit::TLookupEdit(bool withButtons, QWidget* parent)
     : QWidget(parent),
       Combo(new QComboBox(this)),
       ButtonChoose(new QToolButton(this)),
       ButtonClear(new QToolButton(this)),
+      FModel(new TLookupModel(this)),
       FWithButtons(withButtons) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,7 +30,8 @@ TLookupEdit::TLookupEdit(bool withButtons, QWidget* parent)
     ButtonClear->setFocusPolicy(Qt::NoFocus);
     ButtonChoose->setVisible(false);
     ButtonClear->setVisible(withButtons);
-    connect(Combo, &QComboBox::activated, this, [this](int index) { Choose(Combo->itemData(index).toInt()); });
+    Combo->setModel(FModel);
+    connect(Combo, &QComboBox::activated, this, [this](int index) { Choose(FModel->Id(index)); });
     connect(ButtonChoose, &QToolButton::clicked, this, [this] { ChooseFromList(); });
     connect(ButtonClear, &QToolButton::clicked, this, &TLookupEdit::ClearValue);
     if (withButtons) {
@@ -42,21 +47,27 @@ void TLookupEdit::SetQuery(TQueryPtr query, const QString& keyField, const QStri
     FQuery = std::move(query);
     FKeyField = keyField;
     const int id = Id();
-    Combo->clear();
-    Combo->addItem(QString(), 0);
-    for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
-        Combo->addItem(FQuery->AsString(textField), FQuery->AsInteger(keyField));
+    QList<QString> texts{QString()};
+    QList<int> ids{0};
+    for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) {
+        texts << FQuery->AsString(textField);
+        ids << FQuery->AsInteger(keyField);
+    }
+    {
+        const QSignalBlocker quiet(Combo);
+        FModel->Reset(std::move(texts), std::move(ids));
+    }
     // Read again, the list has every row that still exists: a value it lacks is gone.
-    SetId(Combo->findData(id) < 0 ? 0 : id);
+    SetId(FModel->RowOf(id) < 0 ? 0 : id);
 }
 
 int TLookupEdit::Id() const {
-    const int listed = Combo->currentIndex() < 0 ? 0 : Combo->currentData().toInt();
+    const int listed = FModel->Id(Combo->currentIndex());
     return listed != 0 ? listed : FUnlistedId;
 }
 
 void TLookupEdit::SetId(int id) {
-    const int index = Combo->findData(id);
+    const int index = FModel->RowOf(id);
     // A link to a row the list does not offer (a hidden category, a deleted customer) is kept, with
     // an empty text, until the user chooses something else.
     FUnlistedId = index < 0 ? id : 0;

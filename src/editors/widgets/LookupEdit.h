@@ -9,6 +9,7 @@ class QComboBox;
 class QKeySequence;
 class QShortcut;
 class QToolButton;
+class TLookupModel;
 
 // A drop-down choice of one row of a dictionary query, with an empty entry for "none". It can
 // carry an ellipsis button (F4) that chooses from a full list through Chooser, and a minus button
@@ -62,6 +63,7 @@ protected:
 private:
     void Choose(int id);
 
+    TLookupModel* const FModel;
     TQueryPtr FQuery;
     QString FKeyField;
     TChooser FChooser;
