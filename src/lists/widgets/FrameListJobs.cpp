@@ -159,7 +159,8 @@ void TFrameListJobs::FilterChanged() {
 }
 
 void TFrameListJobs::StartChanged() {
-    const TJobPeriod period = StartMoved({DateToDays(DateTimePickerStart->date()), DateToDays(DateTimePickerEnd->date())});
+    const TJobPeriod period =
+        StartMoved({DateToDays(DateTimePickerStart->date()), DateToDays(DateTimePickerEnd->date())});
     {
         const QSignalBlocker block(DateTimePickerEnd);
         DateTimePickerEnd->setDate(DaysToDate(period.To));
@@ -168,7 +169,8 @@ void TFrameListJobs::StartChanged() {
 }
 
 void TFrameListJobs::EndChanged() {
-    const TJobPeriod period = EndMoved({DateToDays(DateTimePickerStart->date()), DateToDays(DateTimePickerEnd->date())});
+    const TJobPeriod period =
+        EndMoved({DateToDays(DateTimePickerStart->date()), DateToDays(DateTimePickerEnd->date())});
     {
         const QSignalBlocker block(DateTimePickerStart);
         DateTimePickerStart->setDate(DaysToDate(period.From));

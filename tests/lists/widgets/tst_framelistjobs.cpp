@@ -268,8 +268,8 @@ void TestFrameListJobs::nameRule() {
     TypeText(frame.EditFiltr, text);
     QTest::keyClick(frame.EditFiltr, Qt::Key_Return);
     QFETCH(bool, refused);
-    QCOMPARE(FHome->Prompt.Messages,
-             refused ? QStringList{"Введенный для поиска текст должен сожержать как минимум 3 символа"} : QStringList{});
+    const QString tooShort = "Введенный для поиска текст должен сожержать как минимум 3 символа";
+    QCOMPARE(FHome->Prompt.Messages, refused ? QStringList{tooShort} : QStringList{});
     QCOMPARE(frame.FilterApplied(), !refused);
     QTEST(Names(1), "today");
     if (refused) {
