@@ -382,6 +382,12 @@ void TFormMain::HandleChange(int message, long long wParam, long long lParam) {
     case WM_MINUTE_TICK:
         if (wParam == 1) RefreshDayTotals();
         break;
+    case WM_PERSON_CHANGED:
+    case WM_PROJECT_CHANGED:
+    case WM_CUSTOMER_CHANGED:
+        // The list views keep choices of these in their filter panels.
+        if (FMainFrame) FMainFrame->HandleMessage(message, wParam, lParam);
+        break;
     default:
         break;
     }

@@ -1,11 +1,13 @@
 #include "lists/widgets/FrameJobGrid.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "editors/widgets/JobDialogs.h"
+#include "editors/widgets/JobEditorHooks.h"
 #include "lists/widgets/Grid.h"
 #include "model/DmMain.h"
 #include "model/Job.h"
@@ -23,6 +25,8 @@ TFrameJobGrid::TFrameJobGrid(TdmMain& data, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FGrid);
     connect(FGrid, &TGrid::RowChosen, this, &TFrameJobGrid::ChooseCurrent);
+    FGrid->SetExtraFields({QStringLiteral("FIDTask")});
+    FGrid->View()->installEventFilter(this);
     FGrid->View()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid->View(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenuListJob->popup(FGrid->View()->viewport()->mapToGlobal(pos)); });
@@ -50,6 +54,38 @@ void TFrameJobGrid::AddJobCommands(const QString& postponeTitle) {
     menu->addAction(AddAction(QStringLiteral("Потратил..."), Qt::Key_Space, [this] { ActionSpendExecute(); }));
     menu->addAction(AddAction(QStringLiteral("Не распределенное время на дело"), {},
                               [this] { ActionCalcNotDistributedTimeExecute(); }));
+}
+
+void TFrameJobGrid::AddTaskFromJobCommand() {
+    PopupMenuListJob->addSeparator();
+    PopupMenuListJob->addAction(AddAction(QStringLiteral("Создать задачу из дела"), Qt::CTRL | Qt::Key_J,
+                                          [this] { ActionTaskFromJobExecute(); }));
+}
+
+void TFrameJobGrid::ActionTaskFromJobExecute() {
+    const int id = GetCurrentId();
+    if (id <= 0) return;
+    if (FGrid->CurrentValue(QStringLiteral("FIDTask")).toInt() > 0) {
+        FData.Prompt().Inform(QStringLiteral("Дело уже связано с задачей, создать еще одну задачу по делу нельзя."));
+        return;
+    }
+    if (const auto& hook = TJobEditorHooks::Installed().EditTask) hook(GetOwnerForm(), 0, 0, id);
+}
+
+bool TFrameJobGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The main window has commands on the same keys (Ctrl+J makes a new job there); two shortcuts on
+    // one key would cancel each other, so while the grid has the focus the frame's command wins.
+    if (watched == FGrid->View() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* action : actions()) {
+            if (action->shortcut().isEmpty() || action->shortcut() != pressed || !action->isEnabled()) continue;
+            event->accept();
+            if (event->type() == QEvent::KeyPress) action->trigger();
+            return true;
+        }
+    }
+    return TCustomFrameList::eventFilter(watched, event);
 }
 
 TGridColumn TFrameJobGrid::CompletedColumn() {

@@ -41,8 +41,11 @@ public:
     void ActionSpendExecute();
     virtual void ActionCalcNotDistributedTimeExecute() = 0;
     void ActionReQueryExecute() { ReloadJobs(); }
+    // "Создать задачу из дела": the task editor made from the current job, unless it has a task.
+    void ActionTaskFromJobExecute();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Columns both job lists show.
     static TGridColumn KeyColumn() { return {.Field = QStringLiteral("IDJob"), .Visible = false}; }
     static TGridColumn CompletedColumn();
@@ -56,6 +59,8 @@ protected:
     // The popup entries from "Новое дело" to "Не распределенное время на дело", the postponing
     // pair in a submenu of that title.
     void AddJobCommands(const QString& postponeTitle);
+    // A separator and "Создать задачу из дела" (Ctrl+J) in the popup menu.
+    void AddTaskFromJobCommand();
     int NewJob(int editMode, int baseJobId, TDateTime date, int taskId);
     int EditJob(int jobId, int editMode);
     // One selected row: asks the question and deletes the current job, broadcasting when deleted

@@ -25,14 +25,11 @@ TFrameListJob::TFrameListJob(TdmMain& data, QWidget* parent) : TFrameJobGrid(dat
         {.Field = QStringLiteral("NameCustomer"), .Title = QStringLiteral("Заказчик"), .Width = 120},
         {.Field = QStringLiteral("NameProject"), .Title = QStringLiteral("Проект"), .Width = 120},
     });
-    FGrid->SetExtraFields({QStringLiteral("FIDTask")});
     FGrid->SetFitWidth(800);
     connect(FGrid, &TGrid::SortMarkerChanged, this, &TFrameListJob::SortMarkingChanged);
 
     AddJobCommands(QStringLiteral("Работу перенести"));
-    PopupMenuListJob->addSeparator();
-    PopupMenuListJob->addAction(AddAction(QStringLiteral("Создать задачу из дела"), Qt::CTRL | Qt::Key_J,
-                                          [this] { ActionTaskFromJobExecute(); }));
+    AddTaskFromJobCommand();
     PopupMenuListJob->addSeparator();
     PopupMenuListJob->addAction(AddAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { ActionReQueryExecute(); }));
 }
@@ -132,12 +129,3 @@ void TFrameListJob::ActionCalcNotDistributedTimeExecute() {
     BroadcastToForms(WM_JOB_CHANGED, 0, 0);
 }
 
-void TFrameListJob::ActionTaskFromJobExecute() {
-    const int id = GetCurrentId();
-    if (id <= 0) return;
-    if (FGrid->CurrentValue(QStringLiteral("FIDTask")).toInt() > 0) {
-        FData.Prompt().Inform(QStringLiteral("Дело уже связано с задачей, создать еще одну задачу по делу нельзя."));
-        return;
-    }
-    if (const auto& hook = TJobEditorHooks::Installed().EditTask) hook(GetOwnerForm(), 0, 0, id);
-}

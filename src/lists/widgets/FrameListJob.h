@@ -48,7 +48,6 @@ public:
     void ActionDelJobExecute() override;
     void ActionAddPlanExecute() override;
     void ActionCalcNotDistributedTimeExecute() override;
-    void ActionTaskFromJobExecute();
 
 private:
     QString OrderLine() const;

@@ -29,6 +29,7 @@ TFrameListOtherJob::TFrameListOtherJob(TdmMain& data, QWidget* parent) : TFrameJ
     FGrid->SetLocalSort(true);
     connect(FGrid, &TGrid::SortMarkerChanged, this, &TFrameListOtherJob::ReloadJobs);
     AddJobCommands(QStringLiteral("Дело перенести"));
+    AddTaskFromJobCommand();
     PopupMenuListJob->addSeparator();
     PopupMenuListJob->addAction(AddAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { ActionReQueryExecute(); }));
     SetDate(TClock::Today());

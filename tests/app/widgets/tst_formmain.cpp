@@ -19,6 +19,8 @@
 #include "calendar/widgets/FrameSingleDay.h"
 #include "calendar/widgets/JobBox.h"
 #include "lists/widgets/FormBaseList.h"
+#include "lists/widgets/FrameListJob.h"
+#include "lists/widgets/FrameListJobs.h"
 #include "lists/widgets/FrameListOtherJob.h"
 #include "lists/widgets/FrameListReference.h"
 #include "lists/widgets/Grid.h"
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void hidingForTheTrayKeepsWaitingDialogsAndTheMaximisedState();
     void taskListOpensOnceAndComesBack();
     void newTaskCommandOpensTheTaskEditor();
+    void ctrlJInAJobListMakesATaskElsewhereAJob();
     void referenceMenuOpensTheLists_data();
     void referenceMenuOpensTheLists();
 
@@ -445,6 +448,43 @@ void TestFormMain::newTaskCommandOpensTheTaskEditor() {
     window.ActionNewTask->trigger();
     TJobEditorHooks::Install(saved);
     QCOMPARE(calls, (QList<QList<int>>{{1, 0, 0, 0}}));
+}
+
+void TestFormMain::ctrlJInAJobListMakesATaskElsewhereAJob() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TJob job(data);
+    job.PlanJob = QStringLiteral("Отчёт");
+    job.JobDate = TClock::Today();
+    QVERIFY(data.SaveJob(job) > 0);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    window.SetMainView(4);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* jobs = qobject_cast<TFrameListJobs*>(window.MainFrame());
+    QVERIFY(jobs);
+    const TJobEditorHooks saved = TJobEditorHooks::Installed();
+    QList<int> tasksFromJobs;
+    int newJobs = 0;
+    TJobEditorHooks::Installed().EditTask = [&](QWidget*, int, int, int jobId) {
+        tasksFromJobs << jobId;
+        return 0;
+    };
+    TJobEditorHooks::Installed().NewJobDialog = [&](QWidget*, int, int, TDateTime, int) {
+        ++newJobs;
+        return 0;
+    };
+    QWidget* grid = jobs->CurrentList()->GetGrid();
+    grid->setFocus();
+    QCOMPARE(jobs->CurrentList()->GetCurrentId(), job.ID);
+    QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(tasksFromJobs, QList<int>{job.ID});
+    QCOMPARE(newJobs, 0);
+    window.menuBar()->setFocus();
+    QTest::keyClick(window.menuBar(), Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(newJobs, 1);
+    TJobEditorHooks::Install(saved);
 }
 
 void TestFormMain::referenceMenuOpensTheLists_data() {

@@ -4,6 +4,7 @@
 
 #include "ui/widgets/ChangeEvent.h"
 #include "lists/widgets/FormBaseList.h"
+#include "editors/widgets/JobEditorHooks.h"
 #include "lists/widgets/FrameListOtherJob.h"
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/ListWindows.h"
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void deleting();
     void postponingToTomorrowDropsTheRow();
     void aFailedReadIsReadAgain();
+    void taskFromJobOnlyForAJobWithoutTask_data();
+    void taskFromJobOnlyForAJobWithoutTask();
 
 private:
     void AddJob(const QString& name, TDateTime date, double plan, double fact, bool notShown = false) {
@@ -131,6 +134,35 @@ void TestFrameListOtherJob::aFailedReadIsReadAgain() {
     FHome->Reopen();
     frame.HandleMessage(WM_JOB_CHANGED, 0, 0);
     QCOMPARE(frame.RowCount(), 1);
+}
+
+void TestFrameListOtherJob::taskFromJobOnlyForAJobWithoutTask_data() {
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("job without task") << false;
+    QTest::newRow("job with a task") << true;
+}
+
+void TestFrameListOtherJob::taskFromJobOnlyForAJobWithoutTask() {
+    QFETCH(bool, linked);
+    TdmMain& data = FHome->Data();
+    data.ExecSQL("insert into Task (NameTask) values ('Этап')");
+    if (linked) data.ExecSQL("update Job set FIDTask=(select max(IDTask) from Task)");
+    TFrameListOtherJob& frame = OpenDialog();
+    const TJobEditorHooks saved = TJobEditorHooks::Installed();
+    QList<int> fromJobs;
+    TJobEditorHooks::Installed().EditTask = [&](QWidget*, int, int, int jobId) {
+        fromJobs << jobId;
+        return 0;
+    };
+    FDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.data()));
+    frame.Grid()->SetCurrentRow(0);
+    frame.GetGrid()->setFocus();
+    QTest::keyClick(frame.GetGrid(), Qt::Key_J, Qt::ControlModifier);
+    TJobEditorHooks::Install(saved);
+    QCOMPARE(fromJobs, linked ? QList<int>{} : QList<int>{frame.GetCurrentId()});
+    QCOMPARE(FHome->Prompt.Messages,
+             linked ? QStringList{"Дело уже связано с задачей, создать еще одну задачу по делу нельзя."} : QStringList{});
 }
 
 QTEST_MAIN(TestFrameListOtherJob)
