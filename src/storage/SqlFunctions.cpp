@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -12,6 +13,83 @@ QString FoldForCompare(const QString& s) {
     folded.replace(QChar(0x0451), QChar(0x0435));  // ё → е
     return folded;
 }
+
+// Walks UTF-8 text one code point at a time, folded as FoldForCompare folds it. Input that
+// QString::fromUtf8 would repair (malformed or overlong bytes, encoded surrogates, values past
+// U+10FFFF) makes the walk give up, so the caller can take the QString road and get exactly the
+// same result.
+class TFoldedUtf8 {
+public:
+    static constexpr char32_t kEnd = 0xFFFFFFFF;
+    static constexpr char32_t kBad = 0xFFFFFFFE;
+
+    TFoldedUtf8(const void* data, int size)
+        : FPos(static_cast<const unsigned char*>(data)), FEnd(FPos + std::max(size, 0)) {
+        // fromUtf8 drops one leading byte order mark.
+        if (FEnd - FPos >= 3 && FPos[0] == 0xEF && FPos[1] == 0xBB && FPos[2] == 0xBF) FPos += 3;
+    }
+
+    char32_t Next() {
+        if (FPos == FEnd) return kEnd;
+        const unsigned char lead = *FPos;
+        if (lead < 0x80) {
+            ++FPos;
+            return (lead >= 'A' && lead <= 'Z') ? lead + 32 : lead;
+        }
+        const char32_t c = DecodeMultiByte(lead);
+        return c == kBad ? kBad : Fold(c);
+    }
+
+private:
+    char32_t DecodeMultiByte(unsigned char lead) {
+        int extra;
+        char32_t c, least;
+        if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; c = lead & 0x1F; least = 0x80; }
+        else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; c = lead & 0x0F; least = 0x800; }
+        else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; c = lead & 0x07; least = 0x10000; }
+        else return kBad;
+        if (FEnd - FPos <= extra) return kBad;
+        for (int i = 1; i <= extra; ++i) {
+            const unsigned char next = FPos[i];
+            if ((next & 0xC0) != 0x80) return kBad;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kBad;
+        FPos += extra + 1;
+        return c;
+    }
+
+    static char32_t Fold(char32_t c) {
+        if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А–Я
+        if (c >= 0x0430 && c <= 0x044F) return c;         // а–я
+        if (c == 0x0401 || c == 0x0451) return 0x0435;    // Ё, ё → е
+        c = QChar::toCaseFolded(c);
+        return c == 0x0451 ? 0x0435 : c;
+    }
+
+    const unsigned char* FPos;
+    const unsigned char* FEnd;
+};
+
+// QString compares UTF-16 code units, which puts characters past U+FFFF (surrogate pairs)
+// between U+D7FF and U+E000; this key keeps that order for whole code points.
+char32_t Utf16OrderKey(char32_t c) { return (c >= 0xE000 && c <= 0xFFFF) ? c + 0x200000 : c; }
+
+// Appends the folded text to out as UTF-16; false if the text needs fromUtf8's repair.
+bool AppendFoldedUtf16(const void* data, int size, std::u16string& out) {
+    TFoldedUtf8 text(data, size);
+    for (char32_t c = text.Next(); c != TFoldedUtf8::kEnd; c = text.Next()) {
+        if (c == TFoldedUtf8::kBad) return false;
+        if (QChar::requiresSurrogates(c)) {
+            out.push_back(QChar::highSurrogate(c));
+            out.push_back(QChar::lowSurrogate(c));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return true;
+}
+
 
 // Iterative matcher with backtracking to the last '%': linear in practice, no recursion.
 bool MatchFolded(QStringView pattern, QStringView text, QChar escape) {
@@ -77,31 +155,20 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
             return;
         }
     }
-    const QString text = FoldForCompare(TextArg(argv[1]));
-    sqlite3_result_int(context, MatchFolded(*pattern, text, escape) ? 1 : 0);
-}
-
-bool IsAscii(const void* data, int size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    return std::all_of(bytes, bytes + size, [](unsigned char c) { return c < 0x80; });
-}
-
-int AsciiCaseCompare(const void* a, int sizeA, const void* b, int sizeB) {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    const int n = std::min(sizeA, sizeB);
-    for (int i = 0; i < n; ++i) {
-        const int cx = (x[i] >= 'A' && x[i] <= 'Z') ? x[i] + 32 : x[i];
-        const int cy = (y[i] >= 'A' && y[i] <= 'Z') ? y[i] + 32 : y[i];
-        if (cx != cy) return cx < cy ? -1 : 1;
-    }
-    return sizeA == sizeB ? 0 : (sizeA < sizeB ? -1 : 1);
+    // Name filters scan every row: fold the text into a reused buffer instead of two QStrings.
+    thread_local std::u16string folded;
+    folded.clear();
+    bool matched;
+    if (AppendFoldedUtf16(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), folded))
+        matched = MatchFolded(*pattern, QStringView(folded.data(), qsizetype(folded.size())), escape);
+    else
+        matched = MatchFolded(*pattern, FoldForCompare(TextArg(argv[1])), escape);
+    sqlite3_result_int(context, matched ? 1 : 0);
 }
 
 int RussianCollation(void*, int sizeA, const void* a, int sizeB, const void* b) {
-    if (IsAscii(a, sizeA) && IsAscii(b, sizeB)) return AsciiCaseCompare(a, sizeA, b, sizeB);
-    return CompareRussian(QString::fromUtf8(static_cast<const char*>(a), sizeA),
-                          QString::fromUtf8(static_cast<const char*>(b), sizeB));
+    return CompareRussianUtf8(QByteArrayView(static_cast<const char*>(a), sizeA),
+                              QByteArrayView(static_cast<const char*>(b), sizeB));
 }
 
 }  // namespace
@@ -109,6 +176,23 @@ int RussianCollation(void*, int sizeA, const void* a, int sizeB, const void* b) 
 int CompareRussian(const QString& a, const QString& b) {
     const int c = FoldForCompare(a).compare(FoldForCompare(b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int CompareRussianUtf8(QByteArrayView a, QByteArrayView b) {
+    TFoldedUtf8 x(a.data(), int(a.size())), y(b.data(), int(b.size()));
+    for (;;) {
+        const char32_t cx = x.Next();
+        const char32_t cy = y.Next();
+        if (cx == TFoldedUtf8::kBad || cy == TFoldedUtf8::kBad)
+            return CompareRussian(QString::fromUtf8(a), QString::fromUtf8(b));
+        if (cx == cy) {
+            if (cx == TFoldedUtf8::kEnd) return 0;
+            continue;
+        }
+        if (cx == TFoldedUtf8::kEnd) return -1;
+        if (cy == TFoldedUtf8::kEnd) return 1;
+        return Utf16OrderKey(cx) < Utf16OrderKey(cy) ? -1 : 1;
+    }
 }
 
 bool LikeMatch(const QString& pattern, const QString& text, QChar escape) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -13,4 +14,6 @@ inline constexpr const char* kRussianCollation = "RUSSIAN";
 bool RegisterSqlFunctions(sqlite3* db);
 
 int CompareRussian(const QString& a, const QString& b);
+// The same order on UTF-8 text, read character by character up to the first difference.
+int CompareRussianUtf8(QByteArrayView a, QByteArrayView b);
 bool LikeMatch(const QString& pattern, const QString& text, QChar escape = QChar());
