@@ -68,8 +68,8 @@ TFrameListJobs::TFrameListJobs(TdmMain& data, QWidget* parent)
 
 void TFrameListJobs::BuildPanel() {
     CheckBoxComplited->setTristate(true);
-    CheckListBoxPlace->setMaximumHeight(3 * CheckListBoxPlace->fontMetrics().height() + 8);
-    CheckListBoxPlace->setMinimumWidth(140);
+    CheckListBoxPlace->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CheckListBoxPlace->setMinimumWidth(170);
     BitBtnEraseFiltr->setText(QStringLiteral("Х"));
     BitBtnEraseFiltr->setToolTip(QStringLiteral("Без отбора по наименованию"));
     EditFiltr->setMinimumWidth(160);
@@ -144,6 +144,10 @@ void TFrameListJobs::FillPlaces() {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    // Three whole rows: the rows carry check boxes, so they are taller than a line of text.
+    const int row = CheckListBoxPlace->count() > 0 ? CheckListBoxPlace->sizeHintForRow(0)
+                                                   : CheckListBoxPlace->fontMetrics().height() + 4;
+    CheckListBoxPlace->setFixedHeight(3 * row + 2 * CheckListBoxPlace->frameWidth());
 }
 
 void TFrameListJobs::RefreshLookups() {

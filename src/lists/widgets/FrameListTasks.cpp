@@ -67,6 +67,7 @@ TFrameListTasks::TFrameListTasks(TdmMain& data, QWidget* parent)
       FTree(new TFrameListTaskTree(data, this)) {
     BitBtnEraseFiltr->setToolTip(QStringLiteral("Убрать фильтр по наименованию"));
     BitBtnEraseFiltr->setFixedWidth(28);
+    EditFiltr->setMinimumWidth(EditFiltr->fontMetrics().horizontalAdvance(QStringLiteral("Наименование задачи")));
     CheckBoxComplited->setTristate(true);
     for (QPushButton* button : {BitBtnEraseFiltr, BitBtn1, BitBtn2}) button->setAutoDefault(false);
     DBLookupComboboxEhProject->SetChooser(ProjectChooser(data, this));
@@ -87,14 +88,19 @@ TFrameListTasks::TFrameListTasks(TdmMain& data, QWidget* parent)
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);
+    // Two rows of check boxes, so that the panel fits the list dialog's width.
     auto* boxes = new QHBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{CheckBoxOnlyLeaves, CheckBoxBegining, CheckBoxOverdue,
-                                                           CheckBoxWithoutPlanJob, CheckBoxComplited})
+                                                           CheckBoxWithoutPlanJob})
         boxes->addWidget(widget);
     boxes->addStretch();
-    boxes->addWidget(BitBtn1);
-    boxes->addWidget(BitBtn2);
     grid->addLayout(boxes, 1, 0, 1, 6);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(CheckBoxComplited);
+    commands->addStretch();
+    commands->addWidget(BitBtn1);
+    commands->addWidget(BitBtn2);
+    grid->addLayout(commands, 2, 0, 1, 6);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -17,6 +19,12 @@
 #include "lists/widgets/FrameListCustomer.h"
 #include "lists/widgets/FrameListPersons.h"
 #include "lists/widgets/FrameListProject.h"
+#include "lists/widgets/FrameListTasks.h"
+#include "editors/widgets/FormEditTask.h"
+#include "editors/widgets/FormEditJob.h"
+#include "app/widgets/MainViews.h"
+#include "model/Task.h"
+#include "model/Job.h"
 #include "model/Customer.h"
 #include "model/Person.h"
 #include "model/Project.h"
@@ -84,8 +92,49 @@ std::unique_ptr<QWidget> Editor(TdmMain& data, const QString& table) {
     return form;
 }
 
+// A view of the main window, alone at the size of a small main window.
+std::unique_ptr<QWidget> View(TdmMain& data, int view) {
+    std::unique_ptr<QWidget> frame(CreateMainView(view, data, nullptr));
+    frame->resize(900, 560);
+    return frame;
+}
+
+// The task editor on the task with subtasks and the longest name, with a lower page open.
+std::unique_ptr<QWidget> TaskEditor(TdmMain& data, int page) {
+    const int id = data.SelectValue("select IDTask from Task where IDTask in (select FIDParentTask from Task) "
+                                    "order by length(NameTask) desc limit 1")
+                       .toInt();
+    edited = std::make_unique<TTask>(data, id);
+    if (edited->Load() != id) qFatal("no task with subtasks in the demonstration base");
+    auto form = std::make_unique<TFormEditTask>(data);
+    form->SetEditObject(edited.get());
+    form->ShowLowerPage(page);
+    return form;
+}
+
+std::unique_ptr<QWidget> JobEditor(TdmMain& data) {
+    const int id = data.SelectValue("select IDJob from Job where FIDTask is not null order by length(PlanJob) desc "
+                                    "limit 1")
+                       .toInt();
+    edited = std::make_unique<TJob>(data, id);
+    if (edited->Load() != id) qFatal("no job on a task in the demonstration base");
+    auto form = std::make_unique<TFormEditJob>(data);
+    form->SetEditObject(edited.get());
+    return form;
+}
+
 QList<TScreen> Screens() {
     return {
+        {"view-jobs", [](TdmMain& data) { return View(data, 4); }},
+        {"view-tasks", [](TdmMain& data) { return View(data, 5); }},
+        {"TFormBaseList-tasks",
+         [](TdmMain& data) { return List<TFrameListTasks>(data, TCustomFrameList::lmBrowse); }},
+        {"TFormBaseList-choose-task",
+         [](TdmMain& data) { return List<TFrameListTasks>(data, TCustomFrameList::lmChoose); }},
+        {"TFormEditTask", [](TdmMain& data) { return TaskEditor(data, TFormEditTask::lpNone); }},
+        {"TFormEditTask-jobs", [](TdmMain& data) { return TaskEditor(data, TFormEditTask::lpJobs); }},
+        {"TFormEditTask-tasks", [](TdmMain& data) { return TaskEditor(data, TFormEditTask::lpTasks); }},
+        {"TFormEditJob", [](TdmMain& data) { return JobEditor(data); }},
         {"TFormBaseList-persons",
          [](TdmMain& data) { return List<TFrameListPersons>(data, TCustomFrameList::lmBrowse); }},
         {"TFormBaseList-customers",
@@ -137,7 +186,15 @@ QStringList ClippedControl(QWidget* control, const QString& text) {
                                     .arg(label->heightForWidth(label->width()))
                                     .arg(label->height());
     } else {
-        const QSize wanted = control->sizeHint();
+        QSize wanted = control->sizeHint();
+        // A push button's preferred width has a floor of its own: a one-letter button may be narrower.
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            QString shown = button->text();
+            shown.remove(QLatin1Char('&'));
+            wanted.setWidth(std::min(wanted.width(), button->fontMetrics().horizontalAdvance(shown) + 2 * margin +
+                                                         (button->icon().isNull() ? 0 : button->iconSize().width())));
+        }
         if (control->width() < wanted.width() || control->height() < wanted.height())
             problems << where + QString(": %1×%2, needs %3×%4")
                                     .arg(control->width())
@@ -160,6 +217,7 @@ QStringList ClippedTabs(QTabBar* bar) {
     QStringList problems;
     const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
     for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) continue;
         const QRect tab = bar->tabRect(i);
         const int wanted = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + space;
         if (tab.width() < wanted || !bar->rect().contains(tab))
@@ -181,7 +239,10 @@ QStringList ClippedTitles(QHeaderView* header) {
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section)) continue;
         const QString title = model->headerData(section, header->orientation()).toString();
-        const int wanted = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
+        int widest = 0;
+        for (const QString& line : title.split(QLatin1Char('\n')))
+            widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+        const int wanted = widest + 2 * margin;
         if (header->sectionSize(section) < wanted)
             problems << QString("column title «%1»: %2 px wide, needs %3")
                             .arg(title)
@@ -200,7 +261,9 @@ QList<TShownText> ShownTexts(QWidget* window) {
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             texts.append({Describe(button), button->text(), button->font()});
         else if (auto* bar = qobject_cast<QTabBar*>(widget))
-            for (int i = 0; i < bar->count(); ++i) texts.append({"tab", bar->tabText(i), bar->font()});
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->isTabVisible(i)) texts.append({"tab", bar->tabText(i), bar->font()});
+            }
         else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
             for (int section = 0; section < header->count(); ++section)
                 texts.append({"column title", header->model()->headerData(section, header->orientation()).toString(),
