@@ -167,3 +167,54 @@ void BM_CountTaskDeadlines_BareSQL(benchmark::State& state) {
 BENCHMARK(BM_CountTaskDeadlines_BareSQL)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+namespace {
+
+// The statements behind the task view's tree and the job list view's year, without the widgets.
+// Argument 0: open rows only (the panels' default), 2: every state.
+TJobListFilter YearFilter(const TBenchBase& b, int completed) {
+    TJobListFilter filter;
+    filter.DateFrom = DateToDays(DaysToDate(b.MonthTo + 1).addYears(-1));
+    filter.DateTo = b.MonthTo;
+    filter.Completed = completed;
+    return filter;
+}
+
+void BM_YearJobList(benchmark::State& state) {
+    TBenchBase& b = TBenchBase::Get();
+    const TJobListFilter filter = YearFilter(b, int(state.range(0)));
+    const QString order = JobListOrder();
+    TQueryPtr query;
+    ZARO_BENCH_TRY(state, {
+        for (auto _ : state) query = OpenJobList(b.Data(), filter, order, std::move(query));
+        state.counters["rows"] = query->RecordCount();
+    })
+}
+BENCHMARK(BM_YearJobList)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+void BM_YearJobList_BareSQL(benchmark::State& state) {
+    TBenchBase& b = TBenchBase::Get();
+    QVariantList params;
+    const QString sql =
+        JobListStatement(YearFilter(b, int(state.range(0))), JobListOrder(), params).join(QLatin1Char('\n'));
+    int rows = 0;
+    ZARO_BENCH_TRY(state, {
+        for (auto _ : state) rows = RunBare(b.Raw(), sql);
+    })
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_YearJobList_BareSQL)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+void BM_TaskTreeStatement(benchmark::State& state) {
+    TBenchBase& b = TBenchBase::Get();
+    TTaskListFilter filter;
+    filter.Completed = int(state.range(0));
+    TQueryPtr query;
+    ZARO_BENCH_TRY(state, {
+        for (auto _ : state) query = OpenTaskList(b.Data(), filter, std::move(query));
+        state.counters["rows"] = query->RecordCount();
+    })
+}
+BENCHMARK(BM_TaskTreeStatement)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+}  // namespace
