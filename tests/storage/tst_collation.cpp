@@ -17,15 +17,17 @@ QString ReferenceFold(const QString& s) {
 }
 
 int ReferenceCompare(const QByteArray& a, const QByteArray& b) {
-    const int c = ReferenceFold(QString::fromUtf8(a)).compare(ReferenceFold(QString::fromUtf8(b)));
+    const QString x = ReferenceFold(QString::fromUtf8(a)), y = ReferenceFold(QString::fromUtf8(b));
+    const int c = x.compare(y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 QByteArray Utf8(char32_t c) { return QString::fromUcs4(&c, 1).toUtf8(); }
 
 QString RandomName(QRandomGenerator& random) {
-    static const QStringList parts{"Ив", "ан", "ОВ", "Ёж", "ёл", "ель", "Е", "е", "ко", "Щу", "кин", "Pe",
-                                   "ter", "SON", "ya", " ", "-", "1", "9", "ъ", "Э", "ю", "Я", "a", "Z"};
+    static const QStringList parts{"Ив", "ан", "ОВ", "Ёж", "ёл", "ель", "Е", "е", "ко",
+                                   "Щу", "кин", "Pe", "ter", "SON", "ya", " ", "-", "1",
+                                   "9", "ъ", "Э", "ю", "Я", "a", "Z"};
     QString name;
     const int n = random.bounded(1, 6);
     for (int i = 0; i < n; ++i) name += parts[random.bounded(int(parts.size()))];
@@ -62,38 +64,39 @@ void TestCollation::ordersAsWholeTextFold_data() {
     QTest::addColumn<QByteArray>("a");
     QTest::addColumn<QByteArray>("b");
     QTest::addColumn<int>("expected");
-    QTest::newRow("Ё and е") << QByteArray("Ёж") << QByteArray("еж") << 0;
-    QTest::newRow("ё and Е") << QByteArray("ёлка") << QByteArray("Елка") << 0;
-    QTest::newRow("ё before ж") << QByteArray("ё") << QByteArray("ж") << -1;
-    QTest::newRow("ё after д") << QByteArray("ё") << QByteArray("Д") << 1;
-    QTest::newRow("mixed case") << QByteArray("ИВАНОВ") << QByteArray("иванов") << 0;
-    QTest::newRow("Я last") << QByteArray("Яблоко") << QByteArray("юла") << 1;
-    QTest::newRow("Latin before Cyrillic") << QByteArray("Zebra") << QByteArray("арбуз") << -1;
-    QTest::newRow("Latin case") << QByteArray("apple") << QByteArray("APPLE") << 0;
-    QTest::newRow("Latin and Cyrillic look-alike") << QByteArray("Cаша") << QByteArray("Саша") << -1;
-    QTest::newRow("digits") << QByteArray("Дом 10") << QByteArray("Дом 9") << -1;
-    QTest::newRow("space before letter") << QByteArray("Анна Б") << QByteArray("АннаБ") << -1;
-    QTest::newRow("prefix first") << QByteArray("Иван") << QByteArray("Иванов") << -1;
-    QTest::newRow("empty first") << QByteArray() << QByteArray("а") << -1;
-    QTest::newRow("both empty") << QByteArray() << QByteArray() << 0;
-    QTest::newRow("Latin accents") << QByteArray("Éclair") << QByteArray("éclair") << 0;
-    QTest::newRow("sharp s stays one letter") << QByteArray("ß") << QByteArray("ss") << 1;
-    QTest::newRow("Greek") << QByteArray("ΣΟΦΙΑ") << QByteArray("σοφια") << 0;
-    QTest::newRow("emoji below private use") << QByteArray("😀") << QByteArray("\xef\xbc\x81") << -1;
-    QTest::newRow("emoji above Hangul") << QByteArray("😀") << QByteArray("한") << 1;
-    QTest::newRow("emoji after name") << QByteArray("Оля😀") << QByteArray("Оля") << 1;
-    QTest::newRow("Deseret case") << QByteArray("\xf0\x90\x90\x80") << QByteArray("\xf0\x90\x90\xa8") << 0;
-    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfАня") << QByteArray("аня") << 0;
-    QTest::newRow("inner byte order mark") << QByteArray("А\xef\xbb\xbfня") << QByteArray("аня") << 1;
-    QTest::newRow("noncharacter") << QByteArray("\xef\xbf\xbf") << QByteArray("\xef\xbf\xbe") << 1;
-    QTest::newRow("nul inside") << QByteArray("а\0б", 5) << QByteArray("а") << 1;
-    QTest::newRow("cut sequence") << QByteArray("Ив\xd0") << QByteArray("Ив") << 1;
-    QTest::newRow("stray continuation") << QByteArray("\x80\x80") << QByteArray("\xef\xbf\xbd") << 1;
-    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QByteArray("/") << 1;
-    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\xef\xbf\xbd") << 1;
-    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QByteArray("a") << 1;
-    QTest::newRow("bad lead byte") << QByteArray("\xff") << QByteArray("\xfe") << 0;
-    QTest::newRow("difference before bad bytes") << QByteArray("а\xff") << QByteArray("б\xff") << -1;
+    using B = QByteArray;
+    QTest::newRow("Ё and е") << B("Ёж") << B("еж") << 0;
+    QTest::newRow("ё and Е") << B("ёлка") << B("Елка") << 0;
+    QTest::newRow("ё before ж") << B("ё") << B("ж") << -1;
+    QTest::newRow("ё after д") << B("ё") << B("Д") << 1;
+    QTest::newRow("mixed case") << B("ИВАНОВ") << B("иванов") << 0;
+    QTest::newRow("Я last") << B("Яблоко") << B("юла") << 1;
+    QTest::newRow("Latin before Cyrillic") << B("Zebra") << B("арбуз") << -1;
+    QTest::newRow("Latin case") << B("apple") << B("APPLE") << 0;
+    QTest::newRow("Latin and Cyrillic look-alike") << B("Cаша") << B("Саша") << -1;
+    QTest::newRow("digits") << B("Дом 10") << B("Дом 9") << -1;
+    QTest::newRow("space before letter") << B("Анна Б") << B("АннаБ") << -1;
+    QTest::newRow("prefix first") << B("Иван") << B("Иванов") << -1;
+    QTest::newRow("empty first") << B() << B("а") << -1;
+    QTest::newRow("both empty") << B() << B() << 0;
+    QTest::newRow("Latin accents") << B("Éclair") << B("éclair") << 0;
+    QTest::newRow("sharp s stays one letter") << B("ß") << B("ss") << 1;
+    QTest::newRow("Greek") << B("ΣΟΦΙΑ") << B("σοφια") << 0;
+    QTest::newRow("emoji below private use") << B("😀") << B("\xef\xbc\x81") << -1;
+    QTest::newRow("emoji above Hangul") << B("😀") << B("한") << 1;
+    QTest::newRow("emoji after name") << B("Оля😀") << B("Оля") << 1;
+    QTest::newRow("Deseret case") << B("\xf0\x90\x90\x80") << B("\xf0\x90\x90\xa8") << 0;
+    QTest::newRow("byte order mark") << B("\xef\xbb\xbfАня") << B("аня") << 0;
+    QTest::newRow("inner byte order mark") << B("А\xef\xbb\xbfня") << B("аня") << 1;
+    QTest::newRow("noncharacter") << B("\xef\xbf\xbf") << B("\xef\xbf\xbe") << 1;
+    QTest::newRow("nul inside") << B("а\0б", 5) << B("а") << 1;
+    QTest::newRow("cut sequence") << B("Ив\xd0") << B("Ив") << 1;
+    QTest::newRow("stray continuation") << B("\x80\x80") << B("\xef\xbf\xbd") << 1;
+    QTest::newRow("overlong slash") << B("\xc0\xaf") << B("/") << 1;
+    QTest::newRow("encoded surrogate") << B("\xed\xa0\x80") << B("\xef\xbf\xbd") << 1;
+    QTest::newRow("past U+10FFFF") << B("\xf4\x90\x80\x80") << B("a") << 1;
+    QTest::newRow("bad lead byte") << B("\xff") << B("\xfe") << 0;
+    QTest::newRow("difference before bad bytes") << B("а\xff") << B("б\xff") << -1;
 }
 
 void TestCollation::ordersAsWholeTextFold() {
@@ -114,9 +117,11 @@ void TestCollation::ordersRandomNamesAsWholeTextFold() {
     }
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QByteArray& a = names[i];
-        for (const QByteArray& b : {names[(i + 1) % names.size()], names[random.bounded(int(names.size()))]}) {
+        const QByteArray& next = names[(i + 1) % names.size()];
+        const QByteArray& any = names[random.bounded(int(names.size()))];
+        for (const QByteArray& b : {next, any}) {
             if (CompareRussianUtf8(a, b) != ReferenceCompare(a, b))
-                QFAIL(qPrintable(QStringLiteral("%1 | %2").arg(QString::fromUtf8(a), QString::fromUtf8(b))));
+                QFAIL(qPrintable(QString::fromUtf8(a + " | " + b)));
         }
     }
 }
@@ -128,7 +133,8 @@ void TestCollation::foldsEveryCharacterAsWholeTextFold() {
         const QByteArray folded = ReferenceFold(QString::fromUtf8(text)).toUtf8();
         const char32_t nextCode = c == 0xD7FF ? 0xE000 : (c == 0x10FFFF ? 'a' : c + 1);
         const QByteArray next = Utf8(nextCode);
-        if (CompareRussianUtf8(text, folded) != 0 || CompareRussianUtf8(text, next) != ReferenceCompare(text, next))
+        if (CompareRussianUtf8(text, folded) != 0 ||
+            CompareRussianUtf8(text, next) != ReferenceCompare(text, next))
             QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
     }
 }
@@ -137,18 +143,19 @@ void TestCollation::likeMatchesAsWholeTextFold_data() {
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("ё in text") << QByteArray("%елк%") << QByteArray("Новогодняя ЁЛКА") << true;
-    QTest::newRow("Ё in pattern") << QByteArray("%Ёж%") << QByteArray("ежевика") << true;
-    QTest::newRow("Latin case") << QByteArray("%report%") << QByteArray("Weekly REPORT") << true;
-    QTest::newRow("no match") << QByteArray("%отчет%") << QByteArray("Звонок") << false;
-    QTest::newRow("underscore takes one letter") << QByteArray("Ив_н") << QByteArray("Иван") << true;
+    using B = QByteArray;
+    QTest::newRow("ё in text") << B("%елк%") << B("Новогодняя ЁЛКА") << true;
+    QTest::newRow("Ё in pattern") << B("%Ёж%") << B("ежевика") << true;
+    QTest::newRow("Latin case") << B("%report%") << B("Weekly REPORT") << true;
+    QTest::newRow("no match") << B("%отчет%") << B("Звонок") << false;
+    QTest::newRow("underscore takes one letter") << B("Ив_н") << B("Иван") << true;
     // The matcher steps through UTF-16 units, so a character past U+FFFF is two of them.
-    QTest::newRow("an emoji is two underscores") << QByteArray("а__б") << QByteArray("а😀б") << true;
-    QTest::newRow("emoji") << QByteArray("%😀%") << QByteArray("Оля😀") << true;
-    QTest::newRow("empty text") << QByteArray("%") << QByteArray() << true;
-    QTest::newRow("byte order mark") << QByteArray("аня") << QByteArray("\xef\xbb\xbfАня") << true;
-    QTest::newRow("bad bytes") << QByteArray("%ив%") << QByteArray("\xffИВ\xd0") << true;
-    QTest::newRow("bad bytes no match") << QByteArray("%ив") << QByteArray("ИВ\xd0") << false;
+    QTest::newRow("an emoji is two underscores") << B("а__б") << B("а😀б") << true;
+    QTest::newRow("emoji") << B("%😀%") << B("Оля😀") << true;
+    QTest::newRow("empty text") << B("%") << B() << true;
+    QTest::newRow("byte order mark") << B("аня") << B("\xef\xbb\xbfАня") << true;
+    QTest::newRow("bad bytes") << B("%ив%") << B("\xffИВ\xd0") << true;
+    QTest::newRow("bad bytes no match") << B("%ив") << B("ИВ\xd0") << false;
 }
 
 void TestCollation::likeMatchesAsWholeTextFold() {
