@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 // Base of the program's windows: placement remembered per class, Esc closes through the same
 // check as the title bar, and a window shown without waiting frees itself when closed.
@@ -17,6 +18,7 @@ public:
     void SetPlacementName(const QString& name) { FPlacementName = name; }
 
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -27,8 +29,18 @@ protected:
     // Closes with FCloseResult when CanClose allows it.
     bool TryClose();
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void RestorePlacement();
+    // Takes the outer rectangle as the one to store, once it can be trusted.
+    void NotePlacement();
+    void SavePlacement();
+
     QString FPlacementName;
     bool FPlacementRestored = false;
+    // The last outer rectangle known to be right: the one restored, then those seen on the screen.
+    QRect FPlacement;
+    QElapsedTimer FShown;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/WindowPlacement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -63,22 +64,36 @@ void TWindowPlacement::SetOuterGeometry(QWidget* window, const QRect& outer) {
     if (extra.isNull()) new TFrameFit(window, outer.size());
 }
 
+bool TWindowPlacement::OuterGeometryKnown(const QWidget* window, qint64 shownMs) {
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle || !handle->isExposed()) return false;
+    const bool framed = !handle->frameMargins().isNull() || shownMs >= 1000 ||
+                        QGuiApplication::platformName() != QLatin1String("xcb");
+    const QSize least =
+        window->minimumSizeHint().expandedTo(window->minimumSize()).expandedTo(QSize(2, 2));
+    const QSize size = window->frameGeometry().size();
+    return framed && size.width() >= least.width() && size.height() >= least.height();
+}
+
 void TWindowPlacement::Save(QWidget* window, const QString& name) {
+    Save(window, name, window->frameGeometry());
+}
+
+void TWindowPlacement::Save(QWidget* window, const QString& name, const QRect& outer) {
     auto settings = OpenUserSettings();
     settings->beginGroup(QStringLiteral("Position/") + name);
     const Qt::WindowStates state = window->windowState();
     const int show = state.testFlag(Qt::WindowMaximized) ? 2 : state.testFlag(Qt::WindowMinimized) ? 1 : 0;
     settings->setValue(QStringLiteral("Show"), show);
-    if (show == 0) {
-        const QRect frame = window->frameGeometry();
-        settings->setValue(QStringLiteral("Left"), frame.left());
-        settings->setValue(QStringLiteral("Top"), frame.top());
-        settings->setValue(QStringLiteral("Right"), frame.left() + frame.width());
-        settings->setValue(QStringLiteral("Bottom"), frame.top() + frame.height());
+    if (show == 0 && outer.isValid()) {
+        settings->setValue(QStringLiteral("Left"), outer.left());
+        settings->setValue(QStringLiteral("Top"), outer.top());
+        settings->setValue(QStringLiteral("Right"), outer.left() + outer.width());
+        settings->setValue(QStringLiteral("Bottom"), outer.top() + outer.height());
     }
 }
 
-bool TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& name) {
+bool TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& name, QRect* outer) {
     auto settings = OpenUserSettings();
     settings->beginGroup(QStringLiteral("Position/") + name);
     if (settings->childKeys().isEmpty()) return false;
@@ -93,6 +108,8 @@ bool TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& na
             SetOuterGeometry(window, QRect(left, top, right - left, bottom - top));
         else
             window->move(left, top);
+        if (outer && right > left && bottom > top)
+            *outer = QRect(left, top, right - left, bottom - top);
     }
     if (settings->value(QStringLiteral("Show"), 0).toInt() == 2) window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return left > 0;

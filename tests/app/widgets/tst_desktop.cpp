@@ -8,14 +8,18 @@
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
+#include <memory>
 
 #include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
 #include "app/widgets/ZaroApplication.h"
 #include "storage/Clock.h"
+#include "storage/UserSettings.h"
 #include "support/TestHome.h"
+#include "ui/widgets/FormBase.h"
 
 namespace {
 
@@ -51,6 +55,47 @@ QRect ScreenGeometry(const QString& id) {
     return QRect(value(QStringLiteral("Absolute upper-left X")), value(QStringLiteral("Absolute upper-left Y")),
                  value(QStringLiteral("Width")), value(QStringLiteral("Height")));
 }
+
+// What the window manager's frame adds on each side of a window, empty before it framed it.
+QMargins FrameExtents(const QString& id) {
+    const QString info =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(info);
+    if (!match.hasMatch()) return QMargins();
+    return QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+                    match.captured(4).toInt());
+}
+
+// A window's outer rectangle on the screen, its frame included; empty while it has no frame.
+QRect ScreenFrame(const QString& id) {
+    const QMargins frame = FrameExtents(id);
+    return frame.isNull() ? QRect() : ScreenGeometry(id).marginsAdded(frame);
+}
+
+// The outer rectangle stored for a window.
+QRect StoredPlacement(const QString& name) {
+    auto settings = OpenUserSettings();
+    settings->beginGroup(QStringLiteral("Position/") + name);
+    if (!settings->contains(QStringLiteral("Left"))) return QRect();
+    const int left = settings->value(QStringLiteral("Left")).toInt();
+    const int top = settings->value(QStringLiteral("Top")).toInt();
+    return QRect(QPoint(left, top), QPoint(settings->value(QStringLiteral("Right")).toInt() - 1,
+                                           settings->value(QStringLiteral("Bottom")).toInt() - 1));
+}
+
+// A dialog of the program's kind with something in it.
+class TPlacedDialog : public TFormBase {
+public:
+    explicit TPlacedDialog(bool fixedSize = false) {
+        SetPlacementName(QStringLiteral("TPlacedDialog"));
+        (new QVBoxLayout(this))->addWidget(new QPushButton(QStringLiteral("Закрыть")));
+        if (fixedSize)
+            setFixedSize(420, 260);
+        else
+            resize(420, 260);
+    }
+};
 
 // The real program, started on its own folder and user store as a user starts it.
 class TProgramRun {
@@ -122,6 +167,10 @@ private Q_SLOTS:
     void minimisingHidesToTheTrayAndTheIconBringsTheWindowBack_data();
     void minimisingHidesToTheTrayAndTheIconBringsTheWindowBack();
     void firstStartTakesMostOfTheScreenAndPlacementSurvivesRestarts();
+    void dialogPlacementDoesNotDriftAcrossReopens_data();
+    void dialogPlacementDoesNotDriftAcrossReopens();
+    void dialogClosedAtOnceKeepsItsPlacement_data();
+    void dialogClosedAtOnceKeepsItsPlacement();
     void qtOwnDialogsAreRussian();
 };
 
@@ -213,6 +262,84 @@ void TestDesktop::firstStartTakesMostOfTheScreenAndPlacementSurvivesRestarts() {
         QVERIFY(!id.isEmpty());
         QCOMPARE(WaitForGeometry(id, [&](const QRect& seen) { return seen == placed; }), placed);
         QVERIFY(run.Terminate());
+    }
+}
+
+void TestDesktop::dialogPlacementDoesNotDriftAcrossReopens_data() {
+    QTest::addColumn<bool>("fixedSize");
+    QTest::newRow("sizeable") << false;
+    QTest::newRow("fixed size") << true;
+}
+
+void TestDesktop::dialogPlacementDoesNotDriftAcrossReopens() {
+    QFETCH(bool, fixedSize);
+    TTestHome home;
+    QRect stored;
+    for (int round = 0; round < 4; ++round) {
+        auto dialog = std::make_unique<TPlacedDialog>(fixedSize);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QString id = WindowId(dialog->winId());
+        QRect before;
+        if (round == 0) {
+            QTRY_VERIFY(ScreenFrame(id).isValid());
+            before = ScreenFrame(id);
+            Run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowmove"), id, QStringLiteral("446"), QStringLiteral("252")});
+        }
+        // The window stands where it was closed the last time, frame corner for frame corner, and
+        // Qt sees the frame the window manager drew.
+        QRect frame;
+        WaitForGeometry(id, [&](const QRect&) {
+            frame = ScreenFrame(id);
+            return frame.isValid() && dialog->frameGeometry() == frame &&
+                   (round == 0 ? frame != before : frame == stored);
+        });
+        if (round > 0) QCOMPARE(frame, stored);
+        QCOMPARE(dialog->frameGeometry(), frame);
+        dialog->reject();
+        dialog.reset();
+        QCOMPARE(StoredPlacement(QStringLiteral("TPlacedDialog")), frame);
+        stored = frame;
+    }
+}
+
+void TestDesktop::dialogClosedAtOnceKeepsItsPlacement_data() {
+    QTest::addColumn<bool>("placedBefore");
+    QTest::addColumn<int>("wait");
+    QTest::newRow("first open, no wait") << false << 0;
+    QTest::newRow("first open, a moment") << false << 5;
+    QTest::newRow("placed before, no wait") << true << 0;
+    QTest::newRow("placed before, a moment") << true << 5;
+}
+
+void TestDesktop::dialogClosedAtOnceKeepsItsPlacement() {
+    QFETCH(bool, placedBefore);
+    QFETCH(int, wait);
+    TTestHome home;
+    QRect placed;
+    if (placedBefore) {
+        TPlacedDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString id = WindowId(dialog.winId());
+        QTRY_VERIFY(ScreenFrame(id).isValid() && dialog.frameGeometry() == ScreenFrame(id));
+        placed = ScreenFrame(id);
+        dialog.reject();
+    }
+    {
+        TPlacedDialog dialog;
+        dialog.show();
+        if (wait > 0) QTest::qWait(wait);
+        dialog.reject();
+    }
+    const QRect stored = StoredPlacement(QStringLiteral("TPlacedDialog"));
+    if (placedBefore) {
+        QCOMPARE(stored, placed);
+    } else if (stored.isValid()) {
+        // Whatever is stored holds the whole dialog and its frame, not a 1×1 or client-only size.
+        QVERIFY2(stored.width() > 420 && stored.height() > 260,
+                 qPrintable(QStringLiteral("%1x%2").arg(stored.width()).arg(stored.height())));
     }
 }
 
