@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "ui/widgets/ChangeEvent.h"
+#include "editors/widgets/ReferenceLookups.h"
 #include "editors/widgets/DurationEdit.h"
 #include "editors/widgets/FormEditJob.h"
 #include "editors/widgets/LookupEdit.h"
@@ -221,23 +222,9 @@ bool TFormEditJob::event(QEvent* event) {
 }
 
 void TFormEditJob::RefreshLookup(int message) {
-    // Re-filling keeps the chosen value when it is still listed, without running the change handlers.
-    switch (message) {
-    case WM_TASK_CHANGED:
-        DBLookupComboboxEhTask->SetQuery(Data().OpenTasks(QString()), QStringLiteral("IDTask"), QStringLiteral("NameTask"));
-        break;
-    case WM_PERSON_CHANGED:
-        DBLookupComboboxEhPerson->SetQuery(Data().OpenPersons(QString()), QStringLiteral("IDPerson"), QStringLiteral("NamePerson"));
-        break;
-    case WM_PROJECT_CHANGED:
-        DBLookupComboboxEhProject->SetQuery(Data().OpenProjects(QString()), QStringLiteral("IDProject"),
-                                            QStringLiteral("NameProject"));
-        break;
-    case WM_CUSTOMER_CHANGED:
-        DBLookupComboboxEhCustomer->SetQuery(Data().OpenCustomers(QString()), QStringLiteral("IDCustomer"),
-                                             QStringLiteral("NameCustomer"));
-        break;
-    default:
-        break;
-    }
+    TReferenceLookups{.Task = DBLookupComboboxEhTask,
+                      .Person = DBLookupComboboxEhPerson,
+                      .Project = DBLookupComboboxEhProject,
+                      .Customer = DBLookupComboboxEhCustomer}
+        .Refill(Data(), message);
 }

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include "editors/widgets/ReferenceLookups.h"
 #include "editors/widgets/FormEditTask.h"
 #include "editors/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
@@ -141,24 +142,9 @@ bool TFormEditTask::event(QEvent* event) {
 }
 
 void TFormEditTask::RefreshLookup(int message) {
-    // Re-filling keeps the chosen value when it is still listed, without running the change rules.
-    switch (message) {
-    case WM_TASK_CHANGED:
-        DBLookupComboboxEhTask->SetQuery(Data().OpenTasks(QString()), QStringLiteral("IDTask"), QStringLiteral("NameTask"));
-        break;
-    case WM_PERSON_CHANGED:
-        DBLookupComboboxEhPerson->SetQuery(Data().OpenPersons(QString()), QStringLiteral("IDPerson"),
-                                           QStringLiteral("NamePerson"));
-        break;
-    case WM_PROJECT_CHANGED:
-        DBLookupComboboxEhProject->SetQuery(Data().OpenProjects(QString()), QStringLiteral("IDProject"),
-                                            QStringLiteral("NameProject"));
-        break;
-    case WM_CUSTOMER_CHANGED:
-        DBLookupComboboxEhCustomer->SetQuery(Data().OpenCustomers(QString()), QStringLiteral("IDCustomer"),
-                                             QStringLiteral("NameCustomer"));
-        break;
-    default:
-        break;
-    }
+    TReferenceLookups{.Task = DBLookupComboboxEhTask,
+                      .Person = DBLookupComboboxEhPerson,
+                      .Project = DBLookupComboboxEhProject,
+                      .Customer = DBLookupComboboxEhCustomer}
+        .Refill(Data(), message);
 }

@@ -5,6 +5,7 @@
 
 #include "editors/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
+#include "editors/widgets/ReferenceLookups.h"
 #include "model/Person.h"
 #include "model/ReferenceDefaults.h"
 #include "storage/ChangeMessages.h"
@@ -42,8 +43,7 @@ void TFormPerson::CustomerChosen() {
 bool TFormPerson::event(QEvent* event) {
     if (event->type() == TChangeEvent::EventType() &&
         static_cast<TChangeEvent*>(event)->Message == WM_CUSTOMER_CHANGED) {
-        LookupCustomer->SetQuery(Data().OpenCustomers(QString()), QStringLiteral("IDCustomer"),
-                                 QStringLiteral("NameCustomer"));
+        TReferenceLookups{.Customer = LookupCustomer}.Refill(Data(), WM_CUSTOMER_CHANGED);
         return true;
     }
     return TFormBaseEdit::event(event);

@@ -1,3 +1,4 @@
+#include "editors/widgets/ReferenceLookups.h"
 #include "editors/widgets/FormProject.h"
 
 #include <QFormLayout>
@@ -53,11 +54,7 @@ void TFormProject::PersonChosen() {
 }
 
 void TFormProject::RefreshLookup(int message) {
-    if (message == WM_PERSON_CHANGED)
-        LookupPerson->SetQuery(Data().OpenPersons(QString()), QStringLiteral("IDPerson"), QStringLiteral("NamePerson"));
-    else if (message == WM_CUSTOMER_CHANGED)
-        LookupCustomer->SetQuery(Data().OpenCustomers(QString()), QStringLiteral("IDCustomer"),
-                                 QStringLiteral("NameCustomer"));
+    TReferenceLookups{.Person = LookupPerson, .Customer = LookupCustomer}.Refill(Data(), message);
 }
 
 bool TFormProject::event(QEvent* event) {

@@ -3,7 +3,10 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
+class QKeySequence;
 class QLineEdit;
+class QMenu;
 
 // A list of records that a host shows: the main window as a view, the list dialog as a browsing
 // window or a chooser, or another window. Mode 1 browses (choosing a row edits it), mode 2 chooses
@@ -44,6 +47,12 @@ public:
     static void EndScreenUpdate(QWidget* window, bool erase);
 
 protected:
+    // An action of the frame on its key while the focus is inside the frame, listed in the menu when
+    // one is given. On the grid the frame's keys win over the window's commands on the same key.
+    QAction* AddFrameAction(const QString& text, const QKeySequence& key, std::function<void()> handler,
+                            QMenu* menu = nullptr);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     int FMode = lmBrowse;
     TSelectCallback FOnSelect;
 };

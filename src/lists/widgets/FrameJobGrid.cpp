@@ -1,7 +1,6 @@
 #include "lists/widgets/FrameJobGrid.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -32,33 +31,25 @@ TFrameJobGrid::TFrameJobGrid(TdmMain& data, QWidget* parent)
             [this](const QPoint& pos) { PopupMenuListJob->popup(FGrid->View()->viewport()->mapToGlobal(pos)); });
 }
 
-QAction* TFrameJobGrid::AddAction(const QString& text, const QKeySequence& key, std::function<void()> handler) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, std::move(handler));
-    addAction(action);
-    return action;
-}
 
 void TFrameJobGrid::AddJobCommands(const QString& postponeTitle) {
     QMenu* menu = PopupMenuListJob;
-    menu->addAction(AddAction(QStringLiteral("Новое дело"), Qt::Key_Insert, [this] { ActionNewJobExecute(); }));
-    menu->addAction(AddAction(QStringLiteral("Изменить дело"), Qt::Key_F2, [this] { ActionEditJobExecute(); }));
-    menu->addAction(AddAction(QStringLiteral("Удалить дело"), Qt::Key_Delete, [this] { ActionDelJobExecute(); }));
+    menu->addAction(AddFrameAction(QStringLiteral("Новое дело"), Qt::Key_Insert, [this] { ActionNewJobExecute(); }));
+    menu->addAction(AddFrameAction(QStringLiteral("Изменить дело"), Qt::Key_F2, [this] { ActionEditJobExecute(); }));
+    menu->addAction(AddFrameAction(QStringLiteral("Удалить дело"), Qt::Key_Delete, [this] { ActionDelJobExecute(); }));
     menu->addSeparator();
     QMenu* postpone = menu->addMenu(postponeTitle);
-    postpone->addAction(AddAction(QStringLiteral("На завтра"), {}, [this] { ActionPostPoneToTomorrowExecute(); }));
-    postpone->addAction(AddAction(QStringLiteral("На дату..."), {}, [this] { ActionPostPoneToDateExecute(); }));
-    menu->addAction(AddAction(QStringLiteral("Запланировать дополнительно..."), {}, [this] { ActionAddPlanExecute(); }));
-    menu->addAction(AddAction(QStringLiteral("Потратил..."), Qt::Key_Space, [this] { ActionSpendExecute(); }));
-    menu->addAction(AddAction(QStringLiteral("Не распределенное время на дело"), {},
+    postpone->addAction(AddFrameAction(QStringLiteral("На завтра"), {}, [this] { ActionPostPoneToTomorrowExecute(); }));
+    postpone->addAction(AddFrameAction(QStringLiteral("На дату..."), {}, [this] { ActionPostPoneToDateExecute(); }));
+    menu->addAction(AddFrameAction(QStringLiteral("Запланировать дополнительно..."), {}, [this] { ActionAddPlanExecute(); }));
+    menu->addAction(AddFrameAction(QStringLiteral("Потратил..."), Qt::Key_Space, [this] { ActionSpendExecute(); }));
+    menu->addAction(AddFrameAction(QStringLiteral("Не распределенное время на дело"), {},
                               [this] { ActionCalcNotDistributedTimeExecute(); }));
 }
 
 void TFrameJobGrid::AddTaskFromJobCommand() {
     PopupMenuListJob->addSeparator();
-    PopupMenuListJob->addAction(AddAction(QStringLiteral("Создать задачу из дела"), Qt::CTRL | Qt::Key_J,
+    PopupMenuListJob->addAction(AddFrameAction(QStringLiteral("Создать задачу из дела"), Qt::CTRL | Qt::Key_J,
                                           [this] { ActionTaskFromJobExecute(); }));
 }
 
@@ -72,21 +63,6 @@ void TFrameJobGrid::ActionTaskFromJobExecute() {
     if (const auto& hook = TJobEditorHooks::Installed().EditTask) hook(GetOwnerForm(), 0, 0, id);
 }
 
-bool TFrameJobGrid::eventFilter(QObject* watched, QEvent* event) {
-    // The main window has commands on the same keys (Ctrl+J makes a new job there); two shortcuts on
-    // one key would cancel each other, so while the grid has the focus the frame's command wins.
-    if (watched == FGrid->View() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (QAction* action : actions()) {
-            if (action->shortcut().isEmpty() || action->shortcut() != pressed || !action->isEnabled()) continue;
-            event->accept();
-            if (event->type() == QEvent::KeyPress) action->trigger();
-            return true;
-        }
-    }
-    return TCustomFrameList::eventFilter(watched, event);
-}
 
 TGridColumn TFrameJobGrid::CompletedColumn() {
     return {.Field = QStringLiteral("Completed"), .Title = QStringLiteral("  "), .Width = 19, .CheckBox = true,

@@ -45,7 +45,6 @@ public:
     void ActionTaskFromJobExecute();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Columns both job lists show.
     static TGridColumn KeyColumn() { return {.Field = QStringLiteral("IDJob"), .Visible = false}; }
     static TGridColumn CompletedColumn();
@@ -54,8 +53,6 @@ protected:
     // Planned or spent time, summed below.
     static TGridColumn TimeColumn(bool fact);
 
-    // An action of the frame, on its key while the focus is inside the frame.
-    QAction* AddAction(const QString& text, const QKeySequence& key, std::function<void()> handler);
     // The popup entries from "Новое дело" to "Не распределенное время на дело", the postponing
     // pair in a submenu of that title.
     void AddJobCommands(const QString& postponeTitle);

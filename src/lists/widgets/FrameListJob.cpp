@@ -31,7 +31,7 @@ TFrameListJob::TFrameListJob(TdmMain& data, QWidget* parent) : TFrameJobGrid(dat
     AddJobCommands(QStringLiteral("Работу перенести"));
     AddTaskFromJobCommand();
     PopupMenuListJob->addSeparator();
-    PopupMenuListJob->addAction(AddAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { ActionReQueryExecute(); }));
+    PopupMenuListJob->addAction(AddFrameAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { ActionReQueryExecute(); }));
 }
 
 TFrameListJob* TFrameListJob::CreateJobList(TdmMain& data, QWidget* container) {

@@ -31,7 +31,7 @@ TFrameListOtherJob::TFrameListOtherJob(TdmMain& data, QWidget* parent) : TFrameJ
     AddJobCommands(QStringLiteral("Дело перенести"));
     AddTaskFromJobCommand();
     PopupMenuListJob->addSeparator();
-    PopupMenuListJob->addAction(AddAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { ActionReQueryExecute(); }));
+    PopupMenuListJob->addAction(AddFrameAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { ActionReQueryExecute(); }));
     SetDate(TClock::Today());
 }
 
@@ -73,7 +73,7 @@ void TFrameListOtherJob::FitColumns() {
 
 bool TFrameListOtherJob::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FGrid->View()->viewport() && event->type() == QEvent::Resize) FitColumns();
-    return TFrameJobGrid::eventFilter(watched, event);
+    return TCustomFrameList::eventFilter(watched, event);
 }
 
 QString TFrameListOtherJob::GetCaption() {

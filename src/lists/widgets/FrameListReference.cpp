@@ -23,24 +23,15 @@ TFrameListReference::TFrameListReference(TdmMain& data, TReferenceListInfo info,
     connect(FGrid->View(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { FPopupMenu->popup(FGrid->View()->viewport()->mapToGlobal(pos)); });
 
-    FActionNew = AddAction(FInfo.NewText, Qt::Key_Insert, &TFrameListReference::ActionNewExecute);
-    FActionEdit = AddAction(FInfo.EditText, Qt::Key_F2, &TFrameListReference::ActionEditExecute);
-    FActionDelete = AddAction(FInfo.DeleteText, Qt::Key_Delete, &TFrameListReference::ActionDeleteExecute);
+    FActionNew = AddFrameAction(FInfo.NewText, Qt::Key_Insert, [this] { ActionNewExecute(); }, FPopupMenu);
+    FActionEdit = AddFrameAction(FInfo.EditText, Qt::Key_F2, [this] { ActionEditExecute(); }, FPopupMenu);
+    FActionDelete = AddFrameAction(FInfo.DeleteText, Qt::Key_Delete, [this] { ActionDeleteExecute(); }, FPopupMenu);
     FPopupMenu->addSeparator();
-    FActionRefresh = AddAction(QStringLiteral("Обновить"), Qt::Key_F5, &TFrameListReference::Refresh);
+    FActionRefresh = AddFrameAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { Refresh(); }, FPopupMenu);
+    FGrid->View()->installEventFilter(this);
     FSql = {FInfo.SelectLine, FInfo.FromLine, BuildSortClause(FGrid->SortMarker(), FInfo.DefaultOrder, FInfo.SortMapping)};
 }
 
-QAction* TFrameListReference::AddAction(const QString& text, const QKeySequence& key,
-                                        void (TFrameListReference::*handler)()) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, handler);
-    addAction(action);
-    FPopupMenu->addAction(action);
-    return action;
-}
 
 void TFrameListReference::Load() {
     FList = FData.OpenSQLList(FSql);

@@ -48,7 +48,6 @@ protected:
 private:
     void Load();
     void SortMarkerChanged();
-    QAction* AddAction(const QString& text, const QKeySequence& key, void (TFrameListReference::*handler)());
 
     TReferenceListInfo FInfo;
     QStringList FSql;

@@ -98,26 +98,25 @@ TFrameListTaskTree::TFrameListTaskTree(TdmMain& data, QWidget* parent)
     connect(FGrid->View(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { FPopupMenu->popup(FGrid->View()->viewport()->mapToGlobal(pos)); });
 
-    FActionNewTask = AddAction(QStringLiteral("Создать задачу"), Qt::Key_Insert, &TFrameListTaskTree::ActionNewTaskExecute);
-    FActionNewSubTask = AddAction(QStringLiteral("Создать подчиненную задачу"), {},
-                                  &TFrameListTaskTree::ActionNewSubTaskExecute);
-    FActionEditTask = AddAction(QStringLiteral("Изменить задачу"), Qt::Key_F2, &TFrameListTaskTree::ActionEditTaskExecute);
-    FActionDelTask = AddAction(QStringLiteral("Удалить задачу"), Qt::Key_Delete, &TFrameListTaskTree::ActionDelTaskExecute);
+    FActionNewTask = AddFrameAction(
+        QStringLiteral("Создать задачу"), Qt::Key_Insert, [this] { ActionNewTaskExecute(); },
+        FPopupMenu);
+    FActionNewSubTask = AddFrameAction(
+        QStringLiteral("Создать подчиненную задачу"), {}, [this] { ActionNewSubTaskExecute(); },
+        FPopupMenu);
+    FActionEditTask = AddFrameAction(
+        QStringLiteral("Изменить задачу"), Qt::Key_F2, [this] { ActionEditTaskExecute(); },
+        FPopupMenu);
+    FActionDelTask = AddFrameAction(
+        QStringLiteral("Удалить задачу"), Qt::Key_Delete, [this] { ActionDelTaskExecute(); },
+        FPopupMenu);
     FPopupMenu->addSeparator();
-    FActionPlanJob = AddAction(QStringLiteral("Запланировать дело"), {}, &TFrameListTaskTree::ActionPlanJobExecute);
+    FActionPlanJob = AddFrameAction(
+        QStringLiteral("Запланировать дело"), {}, [this] { ActionPlanJobExecute(); }, FPopupMenu);
     FPopupMenu->addSeparator();
-    FActionRefresh = AddAction(QStringLiteral("Обновить"), Qt::Key_F5, &TFrameListTaskTree::Refresh);
-}
-
-QAction* TFrameListTaskTree::AddAction(const QString& text, const QKeySequence& key,
-                                       void (TFrameListTaskTree::*handler)()) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, handler);
-    addAction(action);
-    FPopupMenu->addAction(action);
-    return action;
+    FActionRefresh = AddFrameAction(
+        QStringLiteral("Обновить"), Qt::Key_F5, [this] { Refresh(); }, FPopupMenu);
+    FGrid->View()->installEventFilter(this);
 }
 
 void TFrameListTaskTree::ResetFilters() {

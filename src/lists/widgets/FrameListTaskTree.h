@@ -78,7 +78,6 @@ public:
     TTaskPressure RowPressure(int row) const;
 
 private:
-    QAction* AddAction(const QString& text, const QKeySequence& key, void (TFrameListTaskTree::*handler)());
     // Opens the task editor; the id it returns, 0 when there is no editor.
     int EditTask(int taskId, int parentId);
     void Open();

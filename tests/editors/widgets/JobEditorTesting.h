@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 #include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/ChangeEvent.h"
 #include "model/Customer.h"
 #include "model/DmMain.h"
 #include "model/Person.h"
@@ -30,6 +32,18 @@ void WhenModal(std::function<void(TForm&)> action) {
     });
     timer->start();
 }
+
+// Counts the change messages that reach the windows.
+class TBroadcastCounter : public QWidget {
+public:
+    int Count = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == TChangeEvent::EventType()) ++Count;
+        return QWidget::event(event);
+    }
+};
 
 // Types the text as key presses; QTest's own typing knows no Cyrillic letters.
 inline void TypeText(QWidget* widget, const QString& text) {

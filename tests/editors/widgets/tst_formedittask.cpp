@@ -29,18 +29,6 @@ namespace {
 
 const TDateTime T = EncodeDate(2026, 3, 2);
 
-// Counts the change messages that reach the windows.
-class TBroadcastCounter : public QWidget {
-public:
-    int Count = 0;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == TChangeEvent::EventType()) ++Count;
-        return QWidget::event(event);
-    }
-};
-
 bool Show(TFormEditTask& form, TTask& task) {
     form.SetEditObject(&task);
     form.show();

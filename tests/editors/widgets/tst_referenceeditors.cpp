@@ -18,18 +18,6 @@
 
 namespace {
 
-// Counts the change messages that reach the windows.
-class TBroadcastCounter : public QWidget {
-public:
-    int Count = 0;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == TChangeEvent::EventType()) ++Count;
-        return QWidget::event(event);
-    }
-};
-
 template <class TForm>
 void Show(TForm& form, TCustomObject& record) {
     form.SetEditObject(&record);
