@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "BenchBase.h"
+#include "calendar/widgets/FrameSingleDay.h"
 #include "editors/widgets/FormEditJob.h"
 #include "editors/widgets/FormEditTask.h"
 #include "lists/widgets/FormBaseList.h"
@@ -40,6 +41,21 @@ TBiggestRoot BiggestRoot(TdmMain& data) {
     return {query->AsInteger(QStringLiteral("Root")), query->AsInteger(QStringLiteral("Descendants"))};
 }
 
+// A single measured opening (the Cold registrations below) first shows what the started program
+// shows, the day view of today, so that it pays for the list, not for Qt's first window and fonts.
+void StartLikeTheProgram(const benchmark::State& state) {
+    static bool started = false;
+    if (started || state.max_iterations != 1) return;
+    started = true;
+    TBenchBase& b = TBenchBase::Get();
+    TFrameSingleDay day(b.Data());
+    day.resize(1100, 700);
+    day.Init();
+    day.show();
+    day.GoToDate(b.Today);
+    QCoreApplication::processEvents();
+}
+
 // A shown top-level window holding the frames, as the main window does.
 struct THost {
     QWidget Window;
@@ -56,6 +72,7 @@ struct THost {
 // Init, the panel applied and the grid filled and painted.
 void BM_TaskView_Tree(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
+    StartLikeTheProgram(state);
     ZARO_BENCH_TRY(state, {
         THost host;
         int rows = 0;
@@ -102,6 +119,7 @@ BENCHMARK(BM_TaskView_TreeReload)->Arg(2)->Unit(benchmark::kMillisecond)->Repeti
 // same without SetMode, which loads the tree of open tasks first; 2: an open leaf list reloaded.
 void BM_TaskView_Leaves(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
+    StartLikeTheProgram(state);
     ZARO_BENCH_TRY(state, {
         THost host;
         const int variant = int(state.range(0));
@@ -144,6 +162,7 @@ BENCHMARK(BM_TaskView_Leaves)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 // mode set, shown.
 void BM_TaskListWindow_Open(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
+    StartLikeTheProgram(state);
     ZARO_BENCH_TRY(state, {
         int rows = 0;
         for (auto _ : state) {
@@ -191,6 +210,7 @@ BENCHMARK(BM_TaskTree_Subtree)->Unit(benchmark::kMillisecond)->Repetitions(kRepe
 // the panel's default state filter (open jobs), 2: every state ("Завершенные" grayed).
 void BM_JobsView_Year(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
+    StartLikeTheProgram(state);
     ZARO_BENCH_TRY(state, {
         THost host;
         TFrameListJobs view(b.Data(), &host.Window);
@@ -223,6 +243,7 @@ BENCHMARK(BM_JobsView_Year)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repe
 // The job editor on a new job: made, given the job, shown.
 void BM_JobEditor_Open(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
+    StartLikeTheProgram(state);
     ZARO_BENCH_TRY(state, {
         for (auto _ : state) {
             TJob job(b.Data());
@@ -242,6 +263,7 @@ BENCHMARK(BM_JobEditor_Open)->Unit(benchmark::kMillisecond)->Repetitions(kRepeti
 // top-level task with the most descendants (loaded first), 2 the same with its page "Задачи" shown.
 void BM_TaskEditor_Open(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
+    StartLikeTheProgram(state);
     ZARO_BENCH_TRY(state, {
         const int variant = int(state.range(0));
         const int taskId = variant == 0 ? 0 : BiggestRoot(b.Data()).Id;
@@ -263,5 +285,21 @@ void BM_TaskEditor_Open(benchmark::State& state) {
     })
 }
 BENCHMARK(BM_TaskEditor_Open)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// The first opening in a process, before Qt's font and text caches and SQLite's page cache hold
+// anything of these lists: meaningful only when run alone in a fresh process (cold_opens.sh does).
+void Cold(benchmark::internal::Benchmark* bench) {
+    bench->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_TaskView_Tree)->Name("Cold/BM_TaskView_Tree")->Arg(2)->Apply(Cold);
+BENCHMARK(BM_TaskView_Leaves)->Name("Cold/BM_TaskView_Leaves")->Arg(0)->Apply(Cold);
+BENCHMARK(BM_TaskListWindow_Open)->Name("Cold/BM_TaskListWindow_Open")->Apply(Cold);
+BENCHMARK(BM_JobsView_Year)->Name("Cold/BM_JobsView_Year")->Arg(2)->Apply(Cold);
+BENCHMARK(BM_JobEditor_Open)->Name("Cold/BM_JobEditor_Open")->Apply(Cold);
+BENCHMARK(BM_TaskEditor_Open)->Name("Cold/BM_TaskEditor_Open")->Arg(0)->Apply(Cold);
 
 }  // namespace
