@@ -1,6 +1,8 @@
 #include "lists/GridRows.h"
 
+#include <QCollator>
 #include <algorithm>
+#include <optional>
 #include <numeric>
 
 #include "storage/MyQuery.h"
@@ -193,19 +195,55 @@ void TGridRows::Sort(const TSortMarker& marker) {
     if (marker.Order == TSortOrder::None || column < 0 || FColumnSlots[column].Slot < 0 || FRowCount < 2) return;
     const int slot = FColumnSlots[column].Slot;
     const bool descending = marker.Order == TSortOrder::Descending;
+    // Each row's key is read once: numbers as numbers, texts as collation keys of the user's locale.
+    struct TKey {
+        bool Null = true;
+        bool Number = false;
+        double Value = 0;
+        std::optional<QCollatorSortKey> Text;
+    };
+    const QCollator collator;
+    std::vector<TKey> keys(static_cast<size_t>(FRowCount));
+    for (int row = 0; row < FRowCount; ++row) {
+        const QVariant& value = At(row, slot);
+        TKey& key = keys[size_t(row)];
+        key.Null = value.isNull();
+        if (key.Null) continue;
+        key.Number = IsNumber(value);
+        if (key.Number) key.Value = value.toDouble();
+        else key.Text = collator.sortKey(value.toString());
+    }
+    const auto less = [&](const TKey& x, const TKey& y) {
+        if (x.Null || y.Null) return x.Null && !y.Null;
+        if (x.Number && y.Number) return x.Value < y.Value;
+        if (!x.Number && !y.Number) return x.Text->compare(*y.Text) < 0;
+        // A number among texts sorts as its text.
+        const QString a = x.Number ? QString::number(x.Value) : QString();
+        const QString b = y.Number ? QString::number(y.Value) : QString();
+        return x.Number ? collator.sortKey(a).compare(*y.Text) < 0 : x.Text->compare(collator.sortKey(b)) < 0;
+    };
     std::vector<int> order(static_cast<size_t>(FRowCount));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QVariant& x = At(descending ? b : a, slot);
-        const QVariant& y = At(descending ? a : b, slot);
-        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
-        if (IsNumber(x) && IsNumber(y)) return x.toDouble() < y.toDouble();
-        return QString::localeAwareCompare(x.toString(), y.toString()) < 0;
+        return descending ? less(keys[size_t(b)], keys[size_t(a)]) : less(keys[size_t(a)], keys[size_t(b)]);
     });
-    std::vector<QVariant> sorted;
-    sorted.reserve(FValues.size());
+    // The rows move in place along the cycles of the permutation: row i takes row order[i].
     const size_t width = size_t(FFields.size());
-    for (int row : order)
-        for (size_t i = 0; i < width; ++i) sorted.push_back(std::move(FValues[size_t(row) * width + i]));
-    FValues = std::move(sorted);
+    std::vector<QVariant> held(width);
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || size_t(order[start]) == start) continue;
+        std::move(FValues.begin() + start * width, FValues.begin() + (start + 1) * width, held.begin());
+        size_t to = start;
+        while (true) {
+            placed[to] = true;
+            const size_t from = size_t(order[to]);
+            if (from == start) {
+                std::move(held.begin(), held.end(), FValues.begin() + to * width);
+                break;
+            }
+            std::move(FValues.begin() + from * width, FValues.begin() + (from + 1) * width, FValues.begin() + to * width);
+            to = from;
+        }
+    }
 }

@@ -69,7 +69,7 @@ TFormEditTask::TFormEditTask(TdmMain& data, QWidget* parent)
 
     ConnectChanges();
     ShowLowerPage(lpNone);
-    MainPanel()->setMinimumWidth(560);
+    MainPanel()->setMinimumWidth(700);
 }
 
 void TFormEditTask::BuildMainPanel() {

@@ -31,6 +31,9 @@ TLookupEdit::TLookupEdit(bool withButtons, QWidget* parent)
     ButtonChoose->setVisible(false);
     ButtonClear->setVisible(withButtons);
     Combo->setModel(FModel);
+    // Sized to its widest entry, a choice of ten thousand tasks would measure every name on show.
+    Combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo->setMinimumContentsLength(12);
     connect(Combo, &QComboBox::activated, this, [this](int index) { Choose(FModel->Id(index)); });
     connect(ButtonChoose, &QToolButton::clicked, this, [this] { ChooseFromList(); });
     connect(ButtonClear, &QToolButton::clicked, this, &TLookupEdit::ClearValue);

@@ -207,8 +207,9 @@ void TFrameListTaskTree::LocateId(int id) {
 int TFrameListTaskTree::GetCurrentId() { return qTask && FGrid->RowCount() > 0 ? FGrid->CurrentId() : 0; }
 
 void TFrameListTaskTree::SetMode(int mode) {
+    // The mode changes what choosing a row does, not the rows: a tree already shown stays, and one not
+    // yet loaded waits for its host's first refresh instead of being read twice.
     TCustomFrameList::SetMode(mode);
-    LoadTasks();
 }
 
 QWidget* TFrameListTaskTree::GetGrid() { return FGrid->View(); }
