@@ -57,19 +57,11 @@ void TGridRows::Load(TMyQuery& query) {
     FParentSlot = addField(FParentField);
     for (const QString& field : FExtraFields) addField(field);
 
-    std::vector<int> source(static_cast<size_t>(FFields.size()));
-    for (int i = 0; i < FFields.size(); ++i) source[i] = query.Active() ? query.FieldIndex(FFields[i]) : -1;
-
+    FSources.assign(static_cast<size_t>(FFields.size()), -1);
+    for (int i = 0; i < FFields.size(); ++i) FSources[size_t(i)] = query.Active() ? query.FieldIndex(FFields[i]) : -1;
     FRowCount = query.Active() ? query.RecordCount() : 0;
-    FValues.assign(size_t(FRowCount) * FFields.size(), QVariant());
-    const int saved = query.RecNo();
-    for (int row = 0; row < FRowCount; ++row) {
-        query.MoveTo(row);
-        QVariant* target = FValues.data() + size_t(row) * FFields.size();
-        for (size_t slot = 0; slot < source.size(); ++slot)
-            if (source[slot] >= 0) target[slot] = query.Value(source[slot]);
-    }
-    if (FRowCount > 0) query.MoveTo(saved);
+    FStride = query.FieldCount();
+    FValues = FRowCount > 0 ? query.StoredValues() : QList<QVariant>();
     ComputeFooters();
 }
 
@@ -228,7 +220,7 @@ void TGridRows::Sort(const TSortMarker& marker) {
         return descending ? less(keys[size_t(b)], keys[size_t(a)]) : less(keys[size_t(a)], keys[size_t(b)]);
     });
     // The rows move in place along the cycles of the permutation: row i takes row order[i].
-    const size_t width = size_t(FFields.size());
+    const size_t width = size_t(FStride);
     std::vector<QVariant> held(width);
     std::vector<bool> placed(order.size(), false);
     for (size_t start = 0; start < order.size(); ++start) {

@@ -11,8 +11,9 @@
 
 class TMyQuery;
 
-// The rows a list grid shows, copied from a query: the fields of the columns plus the key, parent
-// and extra fields. Cell texts are made only when asked for; footers once per load.
+// The rows a list grid shows, taken from a query: the fields of the columns plus the key, parent
+// and extra fields. The query's stored rows are shared, not copied (a later change to the query
+// leaves these rows as they were). Cell texts are made only when asked for; footers once per load.
 class TGridRows {
 public:
     void SetColumns(const QList<TGridColumn>& columns);
@@ -24,7 +25,7 @@ public:
     // Fields copied beyond those of the columns, for the frames' own use.
     void SetExtraFields(const QStringList& fields) { FExtraFields = fields; }
 
-    // Copies every row; the query's current row is left where it was.
+    // Takes every row; the query's current row is left where it was.
     void Load(TMyQuery& query);
     void Clear();
     int RowCount() const { return FRowCount; }
@@ -52,7 +53,10 @@ private:
     };
     static TCellKind KindOf(const QString& format, int& decimals);
     int SlotOf(const QString& field) const;
-    const QVariant& At(int row, int slot) const { return FValues[size_t(row) * FFields.size() + slot]; }
+    const QVariant& At(int row, int slot) const {
+        const int source = FSources[size_t(slot)];
+        return source < 0 ? FNull : FValues[qsizetype(row) * FStride + source];
+    }
     QString Format(const QVariant& value, TCellKind kind, int decimals, const QString& format, bool footer) const;
     void ComputeFooters();
 
@@ -64,7 +68,10 @@ private:
     std::vector<TColumnSlot> FColumnSlots;
     int FKeySlot = -1;
     int FParentSlot = -1;
-    std::vector<QVariant> FValues;
+    QList<QVariant> FValues;  // the query's rows, FStride values each
+    qsizetype FStride = 0;
+    std::vector<int> FSources;  // slot -> column of the query's rows, -1 when it has none
+    QVariant FNull;
     int FRowCount = 0;
     QStringList FFooters;
 };

@@ -44,6 +44,8 @@ public:
     bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
 
     const QVariant& Value(int field) const;
+    // Every stored row, FieldCount() values each; lists share it instead of copying the rows.
+    const QList<QVariant>& StoredValues() const { return FValues; }
     const QVariant& Field(const QString& name) const { return Value(RequireField(name)); }
     // NULL reads as 0, false or empty text.
     double AsFloat(const QString& name) const { return Field(name).toDouble(); }

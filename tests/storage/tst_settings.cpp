@@ -296,7 +296,7 @@ static int WritePlacements(const QString& home, const QString& window) {
 void TestSettings::twoProgramsKeepEachOthersPlacements() {
     QTemporaryDir home;
     QList<QProcess*> writers;
-    for (const QString window : {QStringLiteral("TFormMain"), QStringLiteral("TFormTaskList")}) {
+    for (const QString& window : {QStringLiteral("TFormMain"), QStringLiteral("TFormTaskList")}) {
         auto* writer = new QProcess(this);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ZARO_TEST_WRITER"), home.path() + QLatin1Char('|') + window);
