@@ -8,58 +8,8 @@ bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build
 
-session_pids=()
-session_log=$(mktemp -d)
-end_session_processes() {
-  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  session_pids=()
-}
-end_session() {
-  end_session_processes
-  rm -rf "$session_log"
-}
-trap end_session EXIT
-
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" > /dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Starts Xvfb, openbox and trayer; on failure says why in session_error and returns 1.
-start_session() {
-  end_session_processes
-  rm -f "$session_log"/*
-  # The X server picks a free display itself and tells its number.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$session_log/display" > "$session_log/xvfb.log" 2>&1 &
-  session_pids+=($!)
-  wait_for 100 test -s "$session_log/display" || { session_error="Xvfb не сообщил номер экрана"; return 1; }
-  export DISPLAY=":$(head -n1 "$session_log/display")"
-  wait_for 100 xdpyinfo || { session_error="экран $DISPLAY не отвечает"; return 1; }
-  openbox --sm-disable > "$session_log/openbox.log" 2>&1 &
-  session_pids+=($!)
-  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    { session_error="openbox не запустился"; return 1; }
-  trayer --edge bottom --align right --SetDockType true > "$session_log/trayer.log" 2>&1 &
-  session_pids+=($!)
-  wait_for 100 sh -c 'xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"' ||
-    { session_error="trayer не запустился"; return 1; }
-}
-
-# A session that fails to come up once (a display taken meanwhile, a slow start) gets two more tries.
-session_error=""
-for attempt in 1 2 3; do
-  start_session && break
-  echo "Сеанс X для оконных тестов не запустился ($attempt): $session_error" >&2
-  cat "$session_log"/*.log >&2 || true
-  [ "$attempt" -lt 3 ] || exit 1
-done
+source scripts/xsession.sh
+start_x_session || exit 1
 # The desktop tests refuse to be skipped in this session.
 export ZARO_DESKTOP_TESTS=1
 
