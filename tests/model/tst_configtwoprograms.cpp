@@ -5,6 +5,7 @@
 #include "model/DmMain.h"
 #include "storage/DatabaseError.h"
 #include "storage/DayCount.h"
+#include "support/SecondProgram.h"
 #include "support/TestHome.h"
 
 // Two programs writing the base's Config values at once: every key keeps one row holding a value
@@ -27,20 +28,6 @@ namespace {
 
 constexpr int kWrites = 200;
 
-QString BasePath(TTestHome& home) { return home.Path(QStringLiteral("data/qel.zaro")); }
-
-std::unique_ptr<QProcess> StartWorker(const QStringList& arguments) {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--worker")} + arguments);
-    if (!process->waitForStarted()) qFatal("the second program did not start");
-    return process;
-}
-
-bool Finished(QProcess& process) {
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 int RowsOf(TdmMain& data, const QString& key) {
     return data.SelectValue(QStringLiteral("select count(*) from Config where codestring=?"), {key}).toInt();
 }
@@ -48,11 +35,6 @@ int RowsOf(TdmMain& data, const QString& key) {
 int Changes(TdmMain& data) { return data.SelectValue(QStringLiteral("select total_changes()")).toInt(); }
 
 // --- The second program
-
-int Fail(const TTestHome& home, const QString& what) {
-    QTextStream(stderr) << what << ' ' << home.Prompt.Errors.join(QLatin1Char(' ')) << '\n';
-    return 1;
-}
 
 // <mode> <base> [arguments]:
 //   number KEY FROM N     sets KEY to FROM+1 … FROM+N, one write each;
@@ -62,7 +44,7 @@ int Fail(const TTestHome& home, const QString& what) {
 int RunWorker(const QStringList& arguments) {
     TTestHome home;
     TdmMain& data = home.Data(false);
-    if (arguments.size() < 2 || !data.OpenDatabaseFile(arguments[1])) return Fail(home, QStringLiteral("open"));
+    if (arguments.size() < 2 || !data.OpenDatabaseFile(arguments[1])) return WorkerFailed(home, QStringLiteral("open"));
     const QString mode = arguments[0];
     try {
         if (mode == QLatin1String("number")) {
@@ -86,10 +68,10 @@ int RunWorker(const QStringList& arguments) {
                 settings.SaveConfig();
             }
         } else {
-            return Fail(home, QStringLiteral("unknown mode ") + mode);
+            return WorkerFailed(home, QStringLiteral("unknown mode ") + mode);
         }
     } catch (const EDatabaseError& error) {
-        return Fail(home, error.Message());
+        return WorkerFailed(home, error.Message());
     }
     return 0;
 }

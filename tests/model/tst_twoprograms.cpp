@@ -12,6 +12,7 @@
 #include "model/ReminderObject.h"
 #include "model/Task.h"
 #include "storage/Clock.h"
+#include "support/SecondProgram.h"
 #include "support/TestHome.h"
 
 // Two programs on one base: saves keep each other's changes, a record deleted meanwhile is never
@@ -81,20 +82,6 @@ void KindRows() {
     QTest::newRow("reminder") << "reminder" << "Reminder" << record;
 }
 
-QString BasePath(TTestHome& home) { return home.Path(QStringLiteral("data/qel.zaro")); }
-
-std::unique_ptr<QProcess> StartWorker(const QStringList& arguments) {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--worker")} + arguments);
-    if (!process->waitForStarted()) qFatal("the second program did not start");
-    return process;
-}
-
-bool Finished(QProcess& process) {
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 int StoreJob(TdmMain& data, int remindFor = 0) {
     TJob job(data);
     job.PlanJob = QStringLiteral("Отчёт");
@@ -117,11 +104,6 @@ int StoreDailySeries(TdmMain& data, TDateTime date) {
 
 // --- The second program
 
-int Fail(const TTestHome& home, const QString& what) {
-    QTextStream(stderr) << what << ' ' << home.Prompt.Errors.join(QLatin1Char(' ')) << '\n';
-    return 1;
-}
-
 // <mode> <base> [arguments]:
 //   title|plan ID N   N saves of one loaded job, changing its title or its planned time each time;
 //   until-gone ID     saves a job over and over until a save is refused because it was deleted;
@@ -130,31 +112,31 @@ int Fail(const TTestHome& home, const QString& what) {
 int RunWorker(const QStringList& arguments) {
     TTestHome home;
     TdmMain& data = home.Data(false);
-    if (arguments.size() < 2 || !data.OpenDatabaseFile(arguments[1])) return Fail(home, QStringLiteral("open"));
+    if (arguments.size() < 2 || !data.OpenDatabaseFile(arguments[1])) return WorkerFailed(home, QStringLiteral("open"));
     const QString mode = arguments[0];
     QTextStream out(stdout);
     if (mode == QLatin1String("title") || mode == QLatin1String("plan")) {
         TJob job(data, arguments[2].toInt());
-        if (job.Load() == 0) return Fail(home, QStringLiteral("load"));
+        if (job.Load() == 0) return WorkerFailed(home, QStringLiteral("load"));
         for (int i = 1; i <= arguments[3].toInt(); ++i) {
             if (mode == QLatin1String("title"))
                 job.PlanJob = kTitleKey.arg(i);
             else
                 job.TimePlanExecution = i * kOneMinute;
-            if (data.SaveJob(job) == 0) return Fail(home, QStringLiteral("save %1").arg(i));
+            if (data.SaveJob(job) == 0) return WorkerFailed(home, QStringLiteral("save %1").arg(i));
         }
         return 0;
     }
     if (mode == QLatin1String("until-gone")) {
         TJob job(data, arguments[2].toInt());
-        if (job.Load() == 0) return Fail(home, QStringLiteral("load"));
+        if (job.Load() == 0) return WorkerFailed(home, QStringLiteral("load"));
         for (int i = 1; i < 1000000; ++i) {
             job.PlanJob = kTitleKey.arg(i);
             job.RemindFor = i % 2 + 1;
-            if (data.SaveJob(job) == 0) return data.SaveJobFailed() ? 0 : Fail(home, QStringLiteral("not refused"));
+            if (data.SaveJob(job) == 0) return data.SaveJobFailed() ? 0 : WorkerFailed(home, QStringLiteral("not refused"));
             if (i == 1) out << "saving" << Qt::endl;
         }
-        return Fail(home, QStringLiteral("never refused"));
+        return WorkerFailed(home, QStringLiteral("never refused"));
     }
     if (mode == QLatin1String("hold-horizon")) {
         data.BeginTrans();
@@ -166,12 +148,12 @@ int RunWorker(const QStringList& arguments) {
     }
     if (mode == QLatin1String("extend")) {
         for (const QString& day : arguments.mid(2)) {
-            if (!data.ExtendSeriesHorizon(day.toDouble())) return Fail(home, data.HorizonError());
-            if (data.GetDateSequence() < day.toDouble()) return Fail(home, QStringLiteral("the horizon moved back"));
+            if (!data.ExtendSeriesHorizon(day.toDouble())) return WorkerFailed(home, data.HorizonError());
+            if (data.GetDateSequence() < day.toDouble()) return WorkerFailed(home, QStringLiteral("the horizon moved back"));
         }
         return 0;
     }
-    return Fail(home, QStringLiteral("unknown mode ") + mode);
+    return WorkerFailed(home, QStringLiteral("unknown mode ") + mode);
 }
 
 }  // namespace
