@@ -84,6 +84,16 @@ public:
     static QString BuildEventsWindowCondition(int daysAhead, bool withYesterday);
     // Today's events of type 1 and of type 2, as "1/0".
     QString GetEventCountsText();
+    TQueryPtr OpenEvents(const QString& ids, TQueryPtr query = nullptr);
+    // Events of one type (2, any other value means 1) in a month range, by month, day and name.
+    TQueryPtr OpenEventsOfMonths(TQueryPtr query, int type, int monthFrom, int monthTo);
+    // Events of one type inside the announcement window of BuildEventsWindowCondition.
+    TQueryPtr OpenEventsWhere(TQueryPtr query, int type, bool withYesterday, int daysAhead);
+    // The day the coming events were last announced; 0 when never.
+    TDateTime GetShowEventsDate();
+    void SetShowEventsDate(TDateTime date);
+    // True when the row was there and is gone now.
+    bool DeleteEvent(int id);
 
     // --- Job and dictionary queries
     TQueryPtr OpenJobs(const QString& ids, TQueryPtr query = nullptr);
@@ -153,6 +163,15 @@ public:
     void SetShowReminderHook(std::function<void(const TReminder&)> hook) { FShowReminder = std::move(hook); }
     const QList<TReminder>& Reminders() const { return FReminders; }
     void StartReminderTimer(int intervalMs);
+    // The moment a reminder points at: its own moment when free-standing, its job's start
+    // otherwise. False when the reminder is gone.
+    bool ReminderTarget(int reminderId, TDateTime& target);
+    // Moves a reminder to now + the lead time of that index, in the base and in the due list.
+    // False when the row is gone (the entry is then dropped from the list).
+    bool SnoozeReminder(int reminderId, int leadIndex);
+    // Deletes the reminder (clearing its job's RemindFor) and drops its entry from the due list;
+    // returns the job id, 0 for a free-standing or vanished one.
+    int StopReminder(int reminderId);
 
     // --- Day totals and the day change
     void CalcFirstStartToday();

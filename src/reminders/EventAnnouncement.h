@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "storage/DayCount.h"
+
+class TMyQuery;
+
+// One line of the coming-events window.
+struct TEventAnnouncementRow {
+    QString NameEvent;  // "завтра (31.07 пт) Юбилей фирмы (40 годовщина)"
+    int DateDiff = 0;   // signed days from today
+};
+
+// The lines for the events of a query (columns MonthEvent, DayEvent, YearEvent, NameEvent) seen
+// from today in the window that starts yesterday (withYesterday) or today, sorted by DateDiff.
+// An event of 29 February is dated 28 February in a common year; one whose day or month cannot
+// be a date is left out.
+QList<TEventAnnouncementRow> BuildEventAnnouncements(TMyQuery& events, TDateTime today, bool withYesterday);
