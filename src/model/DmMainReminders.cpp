@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "model/DmMain.h"
 #include "model/RecordSave.h"
 #include "model/ReminderObject.h"
+#include "reminders/ReminderLeadTimes.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
 #include "storage/IdList.h"
@@ -8,8 +11,7 @@
 #include "storage/TransactionScope.h"
 
 namespace {
-// Lead times of a job's reminder in minutes: "5 мин" ... "12 часов".
-constexpr int kLeadMinutes[] = {5, 15, 30, 60, 120, 240, 720};
+int LeadMinutes(int leadIndex) { return ReminderLeadTimes[std::clamp(leadIndex, 0, ReminderLeadTimeCount - 1)].Minutes; }
 
 using TReminderColumn = TRecordColumn<TReminderObject>;
 const TReminderColumn kReminderColumns[] = {
@@ -32,7 +34,7 @@ int TdmMain::SetJobReminder(int jobId, int leadIndex) {
     auto job = OpenJobs(QString::number(jobId));
     if (job->IsEmpty()) return 0;
     const TDateTime start = DateOf(job->AsFloat(QStringLiteral("JobDate"))) + TimeOf(job->AsFloat(QStringLiteral("TimePlanStart")));
-    const int minutes = kLeadMinutes[std::clamp(leadIndex, 0, int(std::size(kLeadMinutes)) - 1)];
+    const int minutes = LeadMinutes(leadIndex);
     auto reminder = OpenSQL(QStringLiteral("select * from Reminder where FIDJob=?"), {jobId});
     if (reminder->IsEmpty()) {
         reminder->Append();
@@ -85,9 +87,12 @@ void TdmMain::ReloadRemindersAfterRollback() {
 void TdmMain::LoadDueReminders() {
     FReminders.clear();
     // Everything due up to the start of tomorrow; the pop-up shows each once its time has come.
-    auto rows = OpenSQL(QStringLiteral("select Reminder.idReminder, Reminder.DateTimeReminder, Reminder.FIDJob, "
+    // A job reminder whose job is gone (left behind by an old base) is never shown.
+    auto rows = OpenSQL(QStringLiteral("select Reminder.idReminder, Reminder.DateTimeReminder, Job.IDJob, "
                                        "Reminder.TextReminder, Job.PlanJob from Reminder left join Job on "
-                                       "Reminder.FIDJob=Job.IDJob where DateTimeReminder<=? order by DateTimeReminder"),
+                                       "Reminder.FIDJob=Job.IDJob where Reminder.DateTimeReminder<=? and "
+                                       "(Reminder.FIDJob is null or Reminder.FIDJob=0 or Job.IDJob is not null) "
+                                       "order by Reminder.DateTimeReminder"),
                         {TClock::Today() + 1});
     for (; !rows->Eof(); rows->Next()) {
         TReminder entry;
@@ -112,4 +117,54 @@ void TdmMain::StartReminderTimer(int intervalMs) {
     ShowDueReminders();
     Timer.setInterval(intervalMs);
     Timer.start();
+}
+
+bool TdmMain::ReminderTarget(int reminderId, TDateTime& target) {
+    auto row = OpenReminders(QString::number(reminderId));
+    if (row->IsEmpty()) return false;
+    if (row->IsNull(QStringLiteral("IDJob")))
+        target = row->AsFloat(QStringLiteral("DateTimeReminder"));
+    else
+        target = DateOf(row->AsFloat(QStringLiteral("JobDate"))) + TimeOf(row->AsFloat(QStringLiteral("TimePlanStart")));
+    return true;
+}
+
+bool TdmMain::SnoozeReminder(int reminderId, int leadIndex) {
+    const TDateTime moment = TClock::Now() + LeadMinutes(leadIndex) * kOneMinute;
+    bool exists = false;
+    const bool stored = Guarded(*this, [&] {
+        // Read and written under the write lock: a reminder stopped by another program meanwhile
+        // is not brought back.
+        TTransactionScope transaction(*this);
+        const QVariant current =
+            SelectValue(QStringLiteral("select DateTimeReminder from Reminder where idReminder=?"), {reminderId});
+        exists = current.isValid();
+        if (exists && (current.isNull() || current.toDouble() != moment))
+            ExecSQL(QStringLiteral("update Reminder set DateTimeReminder=? where idReminder=?"), {moment, reminderId});
+        transaction.Commit();
+        return 1;
+    }) != 0;
+    if (!stored) return false;  // the base failed; the entry stays due as it was
+    if (!exists) {
+        FReminders.removeIf([&](const TReminder& entry) { return entry.FReminderId == reminderId; });
+        return false;
+    }
+    for (TReminder& entry : FReminders)
+        if (entry.FReminderId == reminderId) entry.FTime = moment;
+    std::stable_sort(FReminders.begin(), FReminders.end(),
+                     [](const TReminder& a, const TReminder& b) { return a.FTime < b.FTime; });
+    return true;
+}
+
+int TdmMain::StopReminder(int reminderId) {
+    bool done = false;
+    const int jobId = Guarded(*this, [&] {
+        TTransactionScope transaction(*this);
+        const int job = DeleteReminder(reminderId);
+        transaction.Commit();
+        done = true;
+        return job;
+    });
+    if (done) FReminders.removeIf([&](const TReminder& entry) { return entry.FReminderId == reminderId; });
+    return jobId;
 }

@@ -4,9 +4,13 @@
 
 #include "storage/DayCount.h"
 
-// One due reminder as the data module keeps it for the pop-up.
-struct TReminder {
+// Something that happens at a moment.
+struct TEvent {
     TDateTime FTime = 0;
+};
+
+// One due reminder as the data module keeps it for the pop-up.
+struct TReminder : TEvent {
     int FReminderId = 0;
     QString FCaption;
 };

@@ -1,0 +1,55 @@
+#include "reminders/EventAnnouncement.h"
+
+#include <algorithm>
+
+#include "storage/MyQuery.h"
+#include "storage/TimeHelpers.h"
+
+namespace {
+
+// Short weekday names, Monday = 1; fixed so the lines read the same on any system.
+QString ShortDayName(int weekday) {
+    static const char* const names[] = {"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
+    return weekday >= 1 && weekday <= 7 ? QString::fromUtf8(names[weekday - 1]) : QString();
+}
+
+// The event's day in a year: 29 February falls on 28 February in a common year; a day or month
+// that cannot be a date gives an invalid date.
+QDate EventDateIn(int year, int month, int day) {
+    if (month == 2 && day == 29 && !QDate::isLeapYear(year)) day = 28;
+    return QDate(year, month, day);
+}
+
+QString DayLabel(int days) {
+    if (days == 0) return QStringLiteral("Сегодня ");
+    if (days < 0) return QStringLiteral("Вчера ");
+    if (days == 1) return QStringLiteral("завтра ");
+    return QStringLiteral("Через %1 %2 ").arg(days).arg(days <= 4 ? QStringLiteral("дня") : QStringLiteral("дней"));
+}
+
+}  // namespace
+
+QList<TEventAnnouncementRow> BuildEventAnnouncements(TMyQuery& events, TDateTime today, bool withYesterday) {
+    const QDate start = DaysToDate(DateOf(today) - (withYesterday ? 1 : 0));
+    QList<TEventAnnouncementRow> rows;
+    for (events.First(); !events.Eof(); events.Next()) {
+        const int month = events.AsInteger(QStringLiteral("MonthEvent"));
+        const int day = events.AsInteger(QStringLiteral("DayEvent"));
+        QDate date = EventDateIn(start.year(), month, day);
+        if (date.isValid() && date < start) date = EventDateIn(start.year() + 1, month, day);
+        if (!date.isValid()) continue;
+        const int yearEvent = events.AsInteger(QStringLiteral("YearEvent"));
+        const QString suffix =
+            yearEvent > 0 ? QStringLiteral(" (%1 годовщина)").arg(date.year() - yearEvent) : QString();
+        const int days = DaysDiff(DateToDays(date), DateOf(today));
+        TEventAnnouncementRow row;
+        row.NameEvent = DayLabel(days) + QStringLiteral("(") + date.toString(QStringLiteral("dd.MM")) +
+                        QLatin1Char(' ') + ShortDayName(date.dayOfWeek()) + QStringLiteral(") ") +
+                        events.AsString(QStringLiteral("NameEvent")) + suffix;
+        row.DateDiff = days;
+        rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TEventAnnouncementRow& a, const TEventAnnouncementRow& b) { return a.DateDiff < b.DateDiff; });
+    return rows;
+}
