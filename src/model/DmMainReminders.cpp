@@ -13,6 +13,13 @@
 namespace {
 int LeadMinutes(int leadIndex) { return ReminderLeadTimes[std::clamp(leadIndex, 0, ReminderLeadTimeCount - 1)].Minutes; }
 
+// A moment moved by whole minutes, as the same value a date and a clock time give: 15:20 reached
+// by adding an hour to 14:20 is not a hair later than 15:20 itself.
+TDateTime MovedByMinutes(TDateTime moment, int minutes) {
+    const TDateTime moved = moment + minutes * kOneMinute;
+    return DateOf(moved) + TimeOf(moved);
+}
+
 using TReminderColumn = TRecordColumn<TReminderObject>;
 const TReminderColumn kReminderColumns[] = {
     {"TextReminder", &TReminderObject::TextReminder},
@@ -42,7 +49,7 @@ int TdmMain::SetJobReminder(int jobId, int leadIndex) {
     } else {
         reminder->Edit();
     }
-    reminder->SetValue(QStringLiteral("DateTimeReminder"), start - minutes * kOneMinute);
+    reminder->SetValue(QStringLiteral("DateTimeReminder"), MovedByMinutes(start, -minutes));
     reminder->Post();
     return reminder->AsInteger(QStringLiteral("idReminder"));
 }
@@ -130,7 +137,7 @@ bool TdmMain::ReminderTarget(int reminderId, TDateTime& target) {
 }
 
 bool TdmMain::SnoozeReminder(int reminderId, int leadIndex) {
-    const TDateTime moment = TClock::Now() + LeadMinutes(leadIndex) * kOneMinute;
+    const TDateTime moment = MovedByMinutes(TClock::Now(), LeadMinutes(leadIndex));
     bool exists = false;
     const bool stored = Guarded(*this, [&] {
         // Read and written under the write lock: a reminder stopped by another program meanwhile
