@@ -92,7 +92,6 @@ void TdmMain::ReloadRemindersAfterRollback() {
 }
 
 void TdmMain::LoadDueReminders() {
-    FReminders.clear();
     // Everything due up to the start of tomorrow; the pop-up shows each once its time has come.
     // A job reminder whose job is gone (left behind by an old base) is never shown.
     auto rows = OpenSQL(QStringLiteral("select Reminder.idReminder, Reminder.DateTimeReminder, Job.IDJob, "
@@ -101,17 +100,27 @@ void TdmMain::LoadDueReminders() {
                                        "(Reminder.FIDJob is null or Reminder.FIDJob=0 or Job.IDJob is not null) "
                                        "order by Reminder.DateTimeReminder"),
                         {TClock::Today() + 1});
+    // Built aside, so a failed read leaves the list as it was.
+    QList<TReminder> due;
+    due.reserve(rows->RecordCount());
     for (; !rows->Eof(); rows->Next()) {
         TReminder entry;
         entry.FTime = rows->Value(1).toDouble();
         entry.FReminderId = rows->Value(0).toInt();
         entry.FCaption = rows->Value(2).isNull() ? rows->Value(3).toString() : rows->Value(4).toString();
-        FReminders.append(entry);
+        due.append(entry);
     }
+    FReminders = std::move(due);
 }
 
 void TdmMain::ShowDueReminders() {
     if (!FShowReminder) return;
+    // Read again each time: a reminder another program added, moved or stopped, or whose job it
+    // deleted, is shown as the base holds it now. A base that cannot be read keeps the last list.
+    try {
+        LoadDueReminders();
+    } catch (const EDatabaseError&) {
+    }
     const TDateTime now = TClock::Now();
     // The pop-up may reload the list while it is handed an entry; walk a snapshot of it.
     const QList<TReminder> entries = FReminders;

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void dueUpToTheStartOfTomorrow();
     void dueListReadsThroughTheMomentIndex();
     void reminderOfADeletedJobNeverShows();
+    void changesOfAnotherProgramShowAtTheNextTick();
+    void aFailedReadKeepsTheList();
     void relativeText_data();
     void relativeText();
     void targetOfAReminder();
@@ -201,6 +203,36 @@ void TestReminders::reminderOfADeletedJobNeverShows() {
     QCOMPARE(Captions(data), QStringList{"своё"});
     QCOMPARE(TickAt(data, shown, At(10, 1)), QStringList{"своё"});
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder where FIDJob=?"), {job}).toInt(), 0);
+}
+
+void TestReminders::changesOfAnotherProgramShowAtTheNextTick() {
+    TClock::SetNow(At(10, 0));
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.FCurrentDay = X;
+    const int job = JobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(10, 5), 1);
+    TShown shown(data);
+    data.LoadDueReminders();
+    QCOMPARE(TickAt(data, shown, At(10, 0)), QStringList{"Звонок"});
+    // The other program deletes the job with its reminder and adds a reminder of its own.
+    data.ExecSQL(QStringLiteral("delete from Reminder where FIDJob=?"), {job});
+    data.ExecSQL(QStringLiteral("delete from Job where IDJob=?"), {job});
+    FreeReminder(data, QStringLiteral("Из командной строки"), At(10, 1));
+    QCOMPARE(TickAt(data, shown, At(10, 1)), QStringList{"Из командной строки"});
+}
+
+void TestReminders::aFailedReadKeepsTheList() {
+    TClock::SetNow(At(10, 0));
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.FCurrentDay = X;
+    FreeReminder(data, QStringLiteral("Обед"), At(9, 0));
+    TShown shown(data);
+    data.LoadDueReminders();
+    data.ExecSQL(QStringLiteral("alter table Reminder rename to ReminderAway"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, data.LoadDueReminders());
+    QCOMPARE(Captions(data), QStringList{"Обед"});
+    QCOMPARE(TickAt(data, shown, At(10, 1)), QStringList{"Обед"});
 }
 
 void TestReminders::relativeText_data() {
