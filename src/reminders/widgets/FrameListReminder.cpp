@@ -89,8 +89,8 @@ void TFrameListReminder::ActionDeleteExecute() {
     const int id = GetCurrentId();
     if (id <= 0) return;
     if (!FData.Prompt().Confirm(QStringLiteral("Вы действительно хотите удалить текущую запись?"), TMsgButton::No)) return;
-    const int jobId = FData.DeleteReminder(id);
-    FData.LoadDueReminders();
+    // Deleted as a stop is: the job's lead-time choice cleared, the entry dropped from the due list.
+    const int jobId = FData.StopReminder(id);
     if (jobId > 0) BroadcastToForms(WM_JOB_CHANGED, jobId, CHANGE_SAVED);
     BroadcastToForms(WM_REMINDER_CHANGED, id, 0);
 }
