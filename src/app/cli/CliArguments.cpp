@@ -4,7 +4,7 @@ namespace {
 // Options that stand alone; every other option takes the next argument as its value.
 const QSet<QString> kFlags{"json", "csv", "demo", "leaves", "yes", "no", "approx", "firm", "series",
                            "no-splash", "open", "help", "no-remind", "clear-start", "clear-repeat",
-                           "overdue", "must-start", "without-jobs", "by-attention"};
+                           "overdue", "must-start", "without-jobs", "by-attention", "due"};
 }  // namespace
 
 bool TCliArguments::Parse(const QStringList& arguments) {

@@ -10,7 +10,7 @@
 
 namespace {
 const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "customers", "persons", "projects",
-                            "customer", "person", "project", "help"};
+                            "customer", "person", "project", "reminders", "remind", "events", "event", "help"};
 }
 
 bool TCommandLine::IsCommand(const QStringList& arguments) {
@@ -52,6 +52,14 @@ QString TCommandLine::Usage() {
         "  project add --name Т [--person N] [--customer N] [--priority N|НАЗВАНИЕ]\n"
         "  customer|person|project set N [те же параметры]\n"
         "  customer|person|project delete N         удалить, если нигде не используется\n"
+        "  reminders [--due] [--json]               напоминания по времени; с --due наступившие\n"
+        "  remind add --at \"ДД.ММ.ГГГГ ЧЧ:ММ\" --text Т\n"
+        "  remind delete N\n"
+        "  events [--from Д --to Д] [--type 1|2] [--json]\n"
+        "                                           события года; с --from/--to их дни в этом промежутке\n"
+        "  event add --day Д --month М [--year Г] --name Т [--type 1|2]\n"
+        "  event set N [--day Д] [--month М] [--year Г] [--name Т]\n"
+        "  event delete N\n"
         "Связь снимает 0 (--customer 0, --person 0, --priority 0). Проект без --customer берёт заказчика\n"
         "своего контакта; без --priority приоритет берётся у выбранного заказчика (проектом — если своего\n"
         "нет) и у контакта проекта.\n"
@@ -114,6 +122,10 @@ int TCommandLine::RunCommand(const QString& command) {
     else if (command == QLatin1String("customer")) result = RunReference(data, TReferenceKind::Customer);
     else if (command == QLatin1String("person")) result = RunReference(data, TReferenceKind::Person);
     else if (command == QLatin1String("project")) result = RunReference(data, TReferenceKind::Project);
+    else if (command == QLatin1String("reminders")) result = RunReminders(data);
+    else if (command == QLatin1String("remind")) result = RunRemind(data);
+    else if (command == QLatin1String("events")) result = RunEvents(data);
+    else if (command == QLatin1String("event")) result = RunEvent(data);
     return result;
 }
 

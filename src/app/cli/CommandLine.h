@@ -37,6 +37,11 @@ private:
     // Customers, persons and projects: the list, and add, set and delete of one.
     int RunReferences(TdmMain& data, TReferenceKind kind);
     int RunReference(TdmMain& data, TReferenceKind kind);
+    // Reminders and yearly events: the lists, and add (set) and delete of one.
+    int RunReminders(TdmMain& data);
+    int RunRemind(TdmMain& data);
+    int RunEvents(TdmMain& data);
+    int RunEvent(TdmMain& data);
     int Fail(const QString& message);
     // False, with the usage error given, when more words follow the command than it takes.
     bool CheckWordCount(int count);
