@@ -118,10 +118,10 @@ bool TFormReminder::SaveToObject() {
 bool TFormReminder::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == EditDate || watched == EditTime) && event->type() == QEvent::FocusOut && !FReporting) {
         // Switching to another window or opening a menu is not leaving the field.
-        // Going to "Ок" or "Сохранить" leaves the check to the save, which tells it once.
+        // A click on "Ок" or "Сохранить" leaves the check to the save, which tells it once.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const QWidget* next = QApplication::focusWidget();
-        const bool saving = next == ButtonOk() || next == ButtonSave();
+        const bool saving = reason == Qt::MouseFocusReason && (next == ButtonOk() || next == ButtonSave());
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !saving) {
             auto* field = static_cast<QLineEdit*>(watched);
             QDate date;
