@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev
   libxlsxwriter-dev mdbtools-dev libbenchmark-dev xvfb xauth fonts-dejavu-core
-  openbox trayer xdotool x11-utils)
+  openbox trayer xdotool x11-utils dbus-daemon)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -9,5 +9,7 @@ public:
     static TDateTime Now();
     static TDateTime Today();
     static void SetNow(TDateTime value);
+    // A clock that runs on from the given moment (a scripted run started "just before" something).
+    static void StartAt(TDateTime value);
     static void Reset();
 };

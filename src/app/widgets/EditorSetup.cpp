@@ -11,6 +11,8 @@
 #include "editors/widgets/JobEditorChoosers.h"
 #include "lists/widgets/TaskChooser.h"
 #include "model/Job.h"
+#include "reminders/widgets/EventEditorSetup.h"
+#include "reminders/widgets/ReminderEditorSetup.h"
 
 void InstallEditors(TdmMain& data, TDialogPrompt& prompt) {
     InstallJobEditor(data, prompt.Editor);
@@ -34,5 +36,7 @@ void InstallEditors(TdmMain& data, TDialogPrompt& prompt) {
     };
     TJobEditorHooks::Install(std::move(hooks));
     InstallTaskEditor(data, prompt.Editor);
+    InstallReminderEditor(prompt.Editor);
+    InstallEventEditor(prompt.Editor);
     JobEditorChoosers().Task = TaskChooser(data, nullptr);
 }

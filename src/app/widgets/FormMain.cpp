@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -15,6 +17,7 @@
 #include <QWindow>
 
 #include "ui/widgets/ChangeEvent.h"
+#include "app/widgets/DesktopNotifier.h"
 #include "app/widgets/StatusPanel.h"
 #include "ui/widgets/WindowPlacement.h"
 #include "calendar/widgets/FrameSingleDay.h"
@@ -28,6 +31,11 @@
 #include "lists/widgets/FrameListTasks.h"
 #include "lists/widgets/ListWindows.h"
 #include "model/DmMain.h"
+#include "model/ReminderObject.h"
+#include "reminders/EventAnnouncement.h"
+#include "reminders/widgets/FormListEvents.h"
+#include "reminders/widgets/FormShowReminder.h"
+#include "reminders/widgets/FrameListReminder.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/ProgramFolder.h"
@@ -68,7 +76,11 @@ QIcon ProgramIcon() {
 }  // namespace
 
 TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
-    : QMainWindow(parent), FData(data), FViews(std::move(views)), FTrayIcon(new QSystemTrayIcon(this)) {
+    : QMainWindow(parent),
+      FData(data),
+      FViews(std::move(views)),
+      FNotifier(nullptr),
+      FTrayIcon(new QSystemTrayIcon(this)) {
     setWindowTitle(QStringLiteral("ZARO"));
     setWindowIcon(ProgramIcon());
     resize(781, 446);
@@ -79,7 +91,10 @@ TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
         FPanels[i] = new TStatusPanel(widths[i], this);
         FPanels[i]->setAlignment(i == 1 || i == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         statusBar()->addWidget(FPanels[i], i == 3 ? 1 : 0);
+        FPanels[i]->installEventFilter(this);
     }
+    statusBar()->installEventFilter(this);
+    FPanels[2]->setToolTip(QStringLiteral("События сегодня (двойной щелчок — ближайшие события)"));
     auto* trayMenu = new QMenu(this);
     trayMenu->addAction(ActionShow);
     trayMenu->addAction(ActionExit);
@@ -89,6 +104,16 @@ TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
         if (reason == QSystemTrayIcon::Trigger) ActionShow->trigger();
     });
     if (QSystemTrayIcon::isSystemTrayAvailable()) FTrayIcon->show();
+    FNotifier = new TDesktopNotifier(FTrayIcon, this);
+    connect(FNotifier, &TDesktopNotifier::Clicked, this, [this] {
+        if (!FReminderWindow) return;
+        FReminderWindow->setWindowState(FReminderWindow->windowState() & ~Qt::WindowMinimized);
+        FReminderWindow->show();
+        FReminderWindow->raise();
+        FReminderWindow->activateWindow();
+    });
+    FData.SetShowReminderHook([this](const TReminder& reminder) { ShowReminder(reminder); });
+    ShowEventsWindow = [this](int mode) { ::ShowEventsWindow(FData, mode, mode == 0 ? nullptr : this); };
     ConfirmExit = [this] {
         return FData.Prompt().Question(QStringLiteral("Вы действительно хотите выйти?"), {TMsgButton::Yes, TMsgButton::No},
                                        TMsgButton::No, TMsgKind::None) == TMsgButton::Yes;
@@ -97,6 +122,8 @@ TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
+    FData.SetShowReminderHook(nullptr);
+    delete FReminderWindow;
     delete FMainFrame;
     if (FPlacementRestored) TWindowPlacement::Save(this, QStringLiteral("TFormMain"));
 }
@@ -117,6 +144,9 @@ void TFormMain::CreateActions() {
     ActionNewTask = action(QStringLiteral("Задачу"), &TFormMain::ActionNewTaskExecute);
     ActionNewTask->setToolTip(QStringLiteral("Новая задача"));
     ActionNewTask->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    ActionNewRemind = action(QStringLiteral("Напоминание"), &TFormMain::ActionNewRemindExecute);
+    ActionNewRemind->setToolTip(QStringLiteral("Новое напоминание"));
+    ActionNewRemind->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     ActionListTask = action(QStringLiteral("Список задач"), &TFormMain::ActionListTaskExecute);
     ActionListTask->setToolTip(QStringLiteral("Список задач"));
     ActionOpen = action(QStringLiteral("Открыть"), &TFormMain::ActionOpenExecute);
@@ -135,6 +165,8 @@ void TFormMain::CreateActions() {
     ActionPersons = action(QStringLiteral("Контакты"), &TFormMain::ActionPersonsExecute);
     ActionCustomers = action(QStringLiteral("Заказчики"), &TFormMain::ActionCustomersExecute);
     ActionProjects = action(QStringLiteral("Проекты"), &TFormMain::ActionProjectsExecute);
+    ActionEvents = action(QStringLiteral("События"), &TFormMain::ActionEventsExecute);
+    ActionReminders = action(QStringLiteral("Напоминания"), &TFormMain::ActionRemindersExecute);
     ActionDictPlace = action(QStringLiteral("Место"), &TFormMain::ActionDictPlaceExecute);
     ActionKindJob = action(QStringLiteral("Категории дел"), &TFormMain::ActionKindJobExecute);
     ActionDictImportance = action(QStringLiteral("Приоритет"), &TFormMain::ActionDictImportanceExecute);
@@ -157,7 +189,7 @@ void TFormMain::CreateActions() {
 
 void TFormMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addMenu(QStringLiteral("Создать"))->addActions({ActionNewJob, ActionNewTask});
+    file->addMenu(QStringLiteral("Создать"))->addActions({ActionNewJob, ActionNewTask, ActionNewRemind});
     QMenu* base = file->addMenu(QStringLiteral("База данных"));
     base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
@@ -165,7 +197,11 @@ void TFormMain::CreateMenus() {
     QMenu* references = menuBar()->addMenu(QStringLiteral("Справочники"));
     references->addActions({ActionPersons, ActionCustomers, ActionProjects});
     references->addSeparator();
+    references->addAction(ActionEvents);
+    references->addSeparator();
     references->addActions({ActionDictPlace, ActionKindJob, ActionDictImportance});
+    references->addSeparator();
+    references->addAction(ActionReminders);
     QMenu* views = menuBar()->addMenu(QStringLiteral("Вид"));
     views->addActions({ActionViewDay, ActionViewListJobs, ActionViewListTasks, ActionViewTreeDays, ActionViewWeek});
     QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
@@ -180,11 +216,69 @@ void TFormMain::CreateMenus() {
     taskBar->addAction(ActionListTask);
     QToolBar* newBar = addToolBar(QStringLiteral("Создать"));
     newBar->setObjectName(QStringLiteral("ToolBarNew"));
-    newBar->addActions({ActionNewJob, ActionNewTask});
+    newBar->addActions({ActionNewJob, ActionNewTask, ActionNewRemind});
 }
 
 void TFormMain::ActionNewTaskExecute() {
     if (const auto& edit = TJobEditorHooks::Installed().EditTask) edit(this, 0, 0, 0);
+}
+
+void TFormMain::ActionNewRemindExecute() {
+    if (EditObjectById<TReminderObject>(FData, 0) > 0) FData.LoadDueReminders();
+    BroadcastToForms(WM_REMINDER_CHANGED, 0, 0);
+}
+
+void TFormMain::ActionEventsExecute() {
+    ShowEventsWindow(1);
+    // The status bar counts today's events, which the window may have changed.
+    RefreshEventCounts();
+}
+
+void TFormMain::ActionRemindersExecute() { ShowReminderList(FData, this); }
+
+TFormShowReminder* TFormMain::ReminderWindow() const { return FReminderWindow; }
+
+void TFormMain::ShowReminder(const TReminder& reminder) {
+    if (!FReminderWindow) FReminderWindow = new TFormShowReminder(FData);
+    FReminderWindow->AddReminder(reminder);
+    FReminderWindow->setWindowState(FReminderWindow->windowState() & ~Qt::WindowMinimized);
+    FReminderWindow->show();
+    FReminderWindow->raise();
+    // Offered again at every tick while it waits; the desktop hears of each moment once, and only
+    // of what came up while the window was out of sight.
+    const bool fresh = FNotified.value(reminder.FReminderId, -1) != reminder.FTime;
+    FNotified.insert(reminder.FReminderId, reminder.FTime);
+    if (!fresh || (isVisible() && !isMinimized())) return;
+    TDateTime target = reminder.FTime;
+    FData.ReminderTarget(reminder.FReminderId, target);
+    FNotifier->Notify(QStringLiteral("Напоминание"),
+                      reminder.FCaption + QLatin1Char('\n') +
+                          QLocale(QLocale::Russian).toString(DaysToDateTime(target), QStringLiteral("dd.MM.yy hh:mm")));
+}
+
+void TFormMain::ShowComingEvents(bool force) {
+    const TZAROSettings& settings = FData.Settings();
+    if (!force) {
+        if (settings.EventOnlyOnce && IsSameDay(FData.GetShowEventsDate(), TClock::Today())) return;
+        // An empty announcement every morning would only be clicked away.
+        bool any = false;
+        for (int type : {1, 2}) {
+            auto events = FData.OpenEventsWhere(nullptr, type, settings.EventYestoday, settings.DaysBefor);
+            any = any || !BuildEventAnnouncements(*events, TClock::Today(), settings.EventYestoday).isEmpty();
+        }
+        if (!any) return;
+    }
+    ShowEventsWindow(0);
+    FData.SetShowEventsDate(TClock::Today());
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == statusBar() || std::find(std::begin(FPanels), std::end(FPanels), watched) != std::end(FPanels))) {
+        if (FData.IsConnected()) ShowComingEvents(true);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::ActionListTaskExecute() {
@@ -255,6 +349,10 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CalcDayFactTime();
     RefreshDayTotals();
     FData.StartReminderTimer(60000);
+    // After the window has come up, so a waiting announcement does not hold up the start.
+    QTimer::singleShot(0, this, [this] {
+        if (FData.IsConnected()) ShowComingEvents(false);
+    });
 }
 
 void TFormMain::SetMainView(int view) {
@@ -378,6 +476,7 @@ void TFormMain::HandleChange(int message, long long wParam, long long lParam) {
         FData.CalcFirstStartToday();
         FData.CalcDayFactTime();
         RefreshDayTotals();
+        ShowComingEvents(false);
         break;
     case WM_MINUTE_TICK:
         if (wParam == 1) RefreshDayTotals();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -10,7 +11,10 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QSystemTrayIcon;
+class TDesktopNotifier;
 class TFormBaseList;
+class TFormShowReminder;
+struct TReminder;
 class TFrameBaseMain;
 class TdmMain;
 
@@ -33,6 +37,14 @@ public:
     // Today's calendar events by type in the status bar.
     void RefreshEventCounts();
     void ShowDayTotals(double fact, double unallocated);
+    // Lists a due reminder in the one pop-up, creating it first; while the main window is out of
+    // sight the desktop is told as well, once per reminder and moment.
+    void ShowReminder(const TReminder& reminder);
+    // The announcement of the coming events; without force at most once a day when so set, and
+    // only when there is something to announce.
+    void ShowComingEvents(bool force);
+    TFormShowReminder* ReminderWindow() const;
+    TDesktopNotifier* Notifier() const { return FNotifier; }
     void MinimizeToTray();
     // Every other window is hidden (a modal one minimised, so its wait goes on), and shown again.
     void HideOtherWindows();
@@ -41,6 +53,7 @@ public:
 
     QAction* ActionNewJob;
     QAction* ActionNewTask;
+    QAction* ActionNewRemind;
     QAction* ActionListTask;
     QAction* ActionOpen;
     QAction* ActionCreate;
@@ -53,6 +66,8 @@ public:
     QAction* ActionPersons;
     QAction* ActionCustomers;
     QAction* ActionProjects;
+    QAction* ActionEvents;
+    QAction* ActionReminders;
     QAction* ActionDictPlace;
     QAction* ActionKindJob;
     QAction* ActionDictImportance;
@@ -66,9 +81,14 @@ public:
     QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
     // Answers "Вы действительно хотите выйти?"; replaced by tests.
     std::function<bool()> ConfirmExit;
+    // Shows the events window in a mode (0 announcement, 1 editing) and waits; replaced by tests.
+    std::function<void(int mode)> ShowEventsWindow;
 
     void ActionOpenExecute();
     void ActionNewTaskExecute();
+    void ActionNewRemindExecute();
+    void ActionEventsExecute();
+    void ActionRemindersExecute();
     void ActionListTaskExecute();
     // The non-modal "Список задач", while it is open.
     QWidget* TaskListWindow() const;
@@ -84,6 +104,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -102,6 +123,10 @@ private:
     int FMainView = 0;
     QPointer<TFrameBaseMain> FMainFrame;
     QPointer<TFormBaseList> FTaskListWindow;
+    QPointer<TFormShowReminder> FReminderWindow;
+    TDesktopNotifier* FNotifier;
+    // The moment each reminder was last told to the desktop, so a minute tick does not repeat it.
+    QHash<int, double> FNotified;
     TStatusPanel* FPanels[4];
     QSystemTrayIcon* FTrayIcon;
     QActionGroup* FViewGroup;

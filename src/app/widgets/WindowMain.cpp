@@ -14,6 +14,7 @@
 #include "app/widgets/MainViews.h"
 #include "app/widgets/ZaroApplication.h"
 #include "model/DmMain.h"
+#include "storage/Clock.h"
 
 int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TZaroApplication app(argc, argv);
@@ -29,6 +30,14 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
         return 2;
     }
     const bool pause = !options.Flag(QStringLiteral("no-splash"));
+    if (options.Has(QStringLiteral("clock"))) {
+        const QDateTime start = QDateTime::fromString(options.Value(QStringLiteral("clock")), QStringLiteral("dd.MM.yyyy hh:mm"));
+        if (!start.isValid()) {
+            err << QStringLiteral("Неверное время в --clock: нужно ДД.ММ.ГГГГ ЧЧ:ММ\n");
+            return 2;
+        }
+        TClock::StartAt(DateTimeToDays(start));
+    }
 
     auto* splash = new TFormAboutZARO(QString());
     splash->SetProgressMode(100);

@@ -17,6 +17,7 @@
 #include "editors/widgets/DurationEdit.h"
 #include "editors/widgets/JobEditorChoosers.h"
 #include "editors/widgets/LookupEdit.h"
+#include "reminders/ReminderLeadTimes.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Prompt.h"
@@ -96,9 +97,7 @@ void TFormEditJob::BuildNamePanel() {
     grid->setColumnStretch(5, 1);
     MemoPlanJobDescription->setFixedHeight(56);
     dtpTimePlanStart->setDisplayFormat(QStringLiteral("HH:mm"));
-    ComboBoxRemind->addItems({QStringLiteral("5 мин"), QStringLiteral("15 мин"), QStringLiteral("30 мин"),
-                              QStringLiteral("1 час"), QStringLiteral("2 часа"), QStringLiteral("4 часа"),
-                              QStringLiteral("12 часов")});
+    ComboBoxRemind->addItems(ReminderLeadTimeLabels());
     ComboBoxRemind->setCurrentIndex(-1);
     ComboBoxRemind->setVisible(false);
 }

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "ui/widgets/ChangeEvent.h"
+#include "app/widgets/DesktopNotifier.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
 #include "calendar/widgets/DayColumn.h"
@@ -26,6 +27,7 @@
 #include "lists/widgets/Grid.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "model/Job.h"
+#include "reminders/widgets/FormShowReminder.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "support/TestHome.h"
@@ -54,6 +56,9 @@ private Q_SLOTS:
     void ctrlJInAJobListMakesATaskElsewhereAJob();
     void referenceMenuOpensTheLists_data();
     void referenceMenuOpensTheLists();
+    void comingEventsAnnouncement_data();
+    void comingEventsAnnouncement();
+    void dueRemindersPopUpAndReachTheDesktopOnce();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -354,13 +359,21 @@ void TestFormMain::dayChangeMovesDayViewToNewToday() {
                  {EncodeDate(2026, 12, 9), EncodeTime(1, 0)});
     data.ExecSQL(QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, TypeofEvent) values ('y', 10, 12, 2)"));
     TFormMain window(data, CreateMainView);
+    QList<int> announced;
+    window.ShowEventsWindow = [&](int mode) { announced << mode; };
     window.show();
     window.OpenBase(false);
     auto* day = qobject_cast<TFrameSingleDay*>(window.MainFrame());
     QCOMPARE(day->Date(), EncodeDate(2026, 12, 9));
     QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/0"));
+    QTest::qWait(10);
+    QCOMPARE(announced, QList<int>());
     TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(0, 1));
     data.TimerTick();
+    // The new day's event is announced at once; the next tick does not repeat it.
+    QCOMPARE(announced, QList<int>({0}));
+    data.TimerTick();
+    QCOMPARE(announced, QList<int>({0}));
     QCOMPARE(window.StatusPanel(0)->text(), QStringLiteral("10.12.26 четверг"));
     QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/1"));
     // The same view, so whatever it opened (a question, the unplaced jobs) is still in good hands.
@@ -516,8 +529,8 @@ void TestFormMain::referenceMenuOpensTheLists() {
     QVERIFY(references);
     QStringList entries;
     for (QAction* entry : references->actions()) entries << (entry->isSeparator() ? "-" : entry->text());
-    QCOMPARE(entries.mid(0, 4), QStringList({"Контакты", "Заказчики", "Проекты", "-"}));
-    QVERIFY(entries.indexOf("Место") > 3 && entries.indexOf("Приоритет") > entries.indexOf("Место"));
+    QCOMPARE(entries, QStringList({"Контакты", "Заказчики", "Проекты", "-", "События", "-", "Место", "Категории дел",
+                                   "Приоритет", "-", "Напоминания"}));
 
     QString title, first;
     bool modal = false;
@@ -534,6 +547,74 @@ void TestFormMain::referenceMenuOpensTheLists() {
     QVERIFY(modal);
     QCOMPARE(title, caption);
     QCOMPARE(first, shown);
+}
+
+void TestFormMain::comingEventsAnnouncement_data() {
+    QTest::addColumn<bool>("onceADay");
+    QTest::addColumn<bool>("shownToday");
+    QTest::addColumn<bool>("eventToday");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("an event today") << false << false << true << true;
+    QTest::newRow("nothing to announce") << false << false << false << false;
+    QTest::newRow("every start") << false << true << true << true;
+    QTest::newRow("once a day, not yet") << true << false << true << true;
+    QTest::newRow("once a day, done") << true << true << true << false;
+}
+
+void TestFormMain::comingEventsAnnouncement() {
+    QFETCH(bool, onceADay);
+    QFETCH(bool, shownToday);
+    QFETCH(bool, eventToday);
+    QFETCH(bool, announced);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.SetConfigNumber(QStringLiteral("seoo"), onceADay ? 1 : 0);
+    const TDateTime today = EncodeDate(2026, 12, 9);
+    if (shownToday) data.SetShowEventsDate(today);
+    if (eventToday)
+        data.ExecSQL(QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, YearEvent, TypeofEvent) "
+                                    "values ('Юбилей', 9, 12, 1976, 1)"));
+    TFormMain window(data, CreateMainView);
+    QList<int> modes;
+    window.ShowEventsWindow = [&](int mode) { modes << mode; };
+    window.show();
+    window.OpenBase(false);
+    QTest::qWait(20);
+    QCOMPARE(modes, announced ? QList<int>{0} : QList<int>{});
+    if (announced) QCOMPARE(data.GetShowEventsDate(), today);
+    // A double click on the status bar asks for the announcement whatever the rules say.
+    QTest::mouseDClick(window.StatusPanel(2), Qt::LeftButton);
+    QCOMPARE(modes.size(), announced ? 2 : 1);
+    QCOMPARE(modes.last(), 0);
+}
+
+void TestFormMain::dueRemindersPopUpAndReachTheDesktopOnce() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const TDateTime now = TClock::Now();
+    auto addReminder = [&](const QString& text, TDateTime at) {
+        data.ExecSQL(QStringLiteral("insert into Reminder (TextReminder, DateTimeReminder) values (?, ?)"), {text, at});
+    };
+    addReminder(QStringLiteral("Позвонить в банк"), now - EncodeTime(0, 5));
+    TFormMain window(data, CreateMainView);
+    QSignalSpy told(window.Notifier(), &TDesktopNotifier::Telling);
+    window.show();
+    window.OpenBase(false);
+    QPointer<TFormShowReminder> popUp = window.ReminderWindow();
+    QVERIFY(popUp);
+    QVERIFY(popUp->isVisible());
+    QCOMPARE(told.count(), 0);
+
+    // Out of sight, only what comes up anew reaches the desktop, and only once.
+    window.hide();
+    addReminder(QStringLiteral("Отправить отчёт"), now);
+    data.LoadDueReminders();
+    data.TimerTick();
+    QCOMPARE(told.count(), 1);
+    QVERIFY(told.at(0).at(1).toString().startsWith(QStringLiteral("Отправить отчёт\n")));
+    data.TimerTick();
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(window.ReminderWindow(), popUp.data());
 }
 
 QTEST_MAIN(TestFormMain)
