@@ -14,4 +14,6 @@ TEventEditorHook EventEditorHook(TEventEditorHook next) {
     };
 }
 
-void InstallEventEditor(TEventEditorHook& promptEditor) { promptEditor = EventEditorHook(promptEditor); }
+void InstallEventEditor(TEventEditorHook& promptEditor) {
+    promptEditor = EventEditorHook(promptEditor);
+}

@@ -44,8 +44,10 @@ TFormEditEvent::TFormEditEvent(TdmMain& data, QWidget* parent)
 void TFormEditEvent::LoadFromObject() {
     FLoadingData = true;
     auto& event = static_cast<TCalendarEvent&>(*EditObject());
-    if (event.ID == 0) setWindowTitle(QStringLiteral("Новое событие"));
-    else if (!event.NameEvent.isEmpty()) setWindowTitle(event.NameEvent);
+    if (event.ID == 0)
+        setWindowTitle(QStringLiteral("Новое событие"));
+    else if (!event.NameEvent.isEmpty())
+        setWindowTitle(event.NameEvent);
     EditNameEvent->setText(event.NameEvent);
     seDayEvent->setValue(event.DayEvent);
     seMonthEvent->setValue(event.MonthEvent);
@@ -58,7 +60,8 @@ bool TFormEditEvent::SaveToObject() {
     const int month = seMonthEvent->value();
     // A leap year, so that 29 February is a date; the announcement moves it in common years.
     if (!QDate::isValid(2000, month, day)) {
-        Data().Prompt().Error(QStringLiteral("Такой даты нет: день %1, месяц %2.").arg(day).arg(month));
+        Data().Prompt().Error(
+            QStringLiteral("Такой даты нет: день %1, месяц %2.").arg(day).arg(month));
         return false;
     }
     auto& event = static_cast<TCalendarEvent&>(*EditObject());

@@ -1,8 +1,5 @@
 #include "reminders/widgets/FrameListEvents.h"
 
-#include <algorithm>
-#include <limits>
-
 #include <QAction>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -13,6 +10,8 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/GridModel.h"
@@ -28,12 +27,18 @@ namespace {
 
 const QString kNameField = QStringLiteral("NameEvent");
 
-// Draws the rows the frame warns about in a warning colour with a sign before the name, and gives
-// the warning as their tool tip. Row heights stay those of the grid's own delegate.
-class TWarningDelegate : public QStyledItemDelegate {
+// Draws the list's rows: a year of 0 (none) as an empty cell, and the rows the frame warns about in
+// a warning colour with a sign before the name and the warning as their tool tip. Row heights stay
+// those of the grid's own delegate.
+class TEventRowDelegate : public QStyledItemDelegate {
 public:
-    TWarningDelegate(std::function<QString(int)> warning, int signColumn, QAbstractItemView* view)
-        : QStyledItemDelegate(view), FWarning(std::move(warning)), FSignColumn(signColumn), FView(view) {}
+    TEventRowDelegate(std::function<QString(int)> warning, int signColumn, int yearColumn,
+                      QAbstractItemView* view)
+        : QStyledItemDelegate(view),
+          FWarning(std::move(warning)),
+          FSignColumn(signColumn),
+          FYearColumn(yearColumn),
+          FView(view) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return FView->itemDelegate()->sizeHint(option, index);
@@ -51,18 +56,22 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == FYearColumn && option->text == QLatin1String("0"))
+            option->text.clear();
         if (FWarning(TGridModel::RowOf(index)).isEmpty()) return;
         option->palette.setColor(QPalette::Text, QColor(0xb0, 0x00, 0x20));
         if (index.column() == FSignColumn) {
             option->features |= QStyleOptionViewItem::HasDecoration;
             option->icon = FView->style()->standardIcon(QStyle::SP_MessageBoxWarning);
-            option->decorationSize = QSize(option->fontMetrics.height(), option->fontMetrics.height());
+            option->decorationSize =
+                QSize(option->fontMetrics.height(), option->fontMetrics.height());
         }
     }
 
 private:
     std::function<QString(int)> FWarning;
     int FSignColumn;
+    int FYearColumn;
     QAbstractItemView* FView;
 };
 
@@ -83,14 +92,24 @@ TFrameListEvents::TFrameListEvents(TdmMain& data, QWidget* parent)
       FPopupMenu(new QMenu(this)) {
     FGrid->SetKeyField(QStringLiteral("IDEvent"));
     FGrid->SetColumns({
-        {.Field = QStringLiteral("MonthEvent"), .Title = QStringLiteral("Месяц"), .Width = 55, .Alignment = Qt::AlignCenter},
-        {.Field = QStringLiteral("DayEvent"), .Title = QStringLiteral("день"), .Width = 45, .Alignment = Qt::AlignCenter},
-        {.Field = QStringLiteral("YearEvent"), .Title = QStringLiteral("год"), .Width = 55, .Alignment = Qt::AlignCenter},
+        {.Field = QStringLiteral("MonthEvent"),
+         .Title = QStringLiteral("Месяц"),
+         .Width = 55,
+         .Alignment = Qt::AlignCenter},
+        {.Field = QStringLiteral("DayEvent"),
+         .Title = QStringLiteral("день"),
+         .Width = 45,
+         .Alignment = Qt::AlignCenter},
+        {.Field = QStringLiteral("YearEvent"),
+         .Title = QStringLiteral("год"),
+         .Width = 55,
+         .Alignment = Qt::AlignCenter},
         {.Field = kNameField, .Title = QStringLiteral("Событие"), .Width = 300},
     });
     FGrid->SetFitWidth(300);
-    auto* marks = new TWarningDelegate([this](int row) { return RowWarning(row); },
-                                       FGrid->Rows().ColumnIndex(kNameField), FGrid->View());
+    auto* marks = new TEventRowDelegate(
+        [this](int row) { return RowWarning(row); }, FGrid->Rows().ColumnIndex(kNameField),
+        FGrid->Rows().ColumnIndex(QStringLiteral("YearEvent")), FGrid->View());
     for (int column = 0; column < FGrid->Columns().size(); ++column)
         FGrid->View()->setItemDelegateForColumn(column, marks);
     connect(FGrid, &TGrid::RowChosen, this, &TFrameListEvents::ChooseCurrent);
@@ -98,9 +117,12 @@ TFrameListEvents::TFrameListEvents(TdmMain& data, QWidget* parent)
     connect(FGrid->View(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (FListMode) FPopupMenu->popup(FGrid->View()->viewport()->mapToGlobal(pos));
     });
-    FActionAdd = AddFrameAction(QStringLiteral("Добавить"), Qt::Key_Insert, [this] { ActionAddExecute(); }, FPopupMenu);
-    FActionEdit = AddFrameAction(QStringLiteral("Изменить"), Qt::Key_F2, [this] { ActionEditExecute(); }, FPopupMenu);
-    FActionDelete = AddFrameAction(QStringLiteral("Удалить"), Qt::Key_Delete, [this] { ActionDeleteExecute(); }, FPopupMenu);
+    FActionAdd = AddFrameAction(
+        QStringLiteral("Добавить"), Qt::Key_Insert, [this] { ActionAddExecute(); }, FPopupMenu);
+    FActionEdit = AddFrameAction(
+        QStringLiteral("Изменить"), Qt::Key_F2, [this] { ActionEditExecute(); }, FPopupMenu);
+    FActionDelete = AddFrameAction(
+        QStringLiteral("Удалить"), Qt::Key_Delete, [this] { ActionDeleteExecute(); }, FPopupMenu);
     FGrid->View()->installEventFilter(this);
 
     FAnnouncements->setHorizontalHeaderLabels({QStringLiteral("Событие")});
@@ -167,8 +189,10 @@ void TFrameListEvents::SetMonthRange(int from, int to) {
 void TFrameListEvents::Reload() {
     if (!FActive) return;
     try {
-        if (FListMode) LoadList();
-        else LoadAnnouncements();
+        if (FListMode)
+            LoadList();
+        else
+            LoadAnnouncements();
     } catch (const EDatabaseError& error) {
         FList.reset();
         FGrid->Clear();
@@ -190,7 +214,8 @@ void TFrameListEvents::LoadList() {
 void TFrameListEvents::LoadAnnouncements() {
     FList.reset();
     TQueryPtr events = FData.OpenEventsWhere(nullptr, FEventType, FWithYesterday, FDaysAhead);
-    const QList<TEventAnnouncementRow> rows = BuildEventAnnouncements(*events, TClock::Today(), FWithYesterday);
+    const QList<TEventAnnouncementRow> rows =
+        BuildEventAnnouncements(*events, TClock::Today(), FWithYesterday);
     FAnnouncements->removeRows(0, FAnnouncements->rowCount());
     for (const TEventAnnouncementRow& row : rows) {
         auto* item = new QStandardItem(row.NameEvent);
@@ -206,14 +231,16 @@ void TFrameListEvents::Refresh() {
 
 QStringList TFrameListEvents::AnnouncementLines() const {
     QStringList lines;
-    for (int row = 0; row < FAnnouncements->rowCount(); ++row) lines << FAnnouncements->item(row)->text();
+    for (int row = 0; row < FAnnouncements->rowCount(); ++row)
+        lines << FAnnouncements->item(row)->text();
     return lines;
 }
 
 QString TFrameListEvents::RowWarning(int row) const {
     if (row < 0 || row >= FGrid->RowCount()) return {};
     const TGridRows& rows = FGrid->Rows();
-    if (IsEventDate(rows.Value(row, QStringLiteral("MonthEvent")).toInt(), rows.Value(row, QStringLiteral("DayEvent")).toInt()))
+    if (IsEventDate(rows.Value(row, QStringLiteral("MonthEvent")).toInt(),
+                    rows.Value(row, QStringLiteral("DayEvent")).toInt()))
         return {};
     return QStringLiteral("Такой даты нет");
 }
@@ -222,9 +249,13 @@ void TFrameListEvents::LocateId(int id) {
     if (FListMode && FList) FGrid->LocateId(id);
 }
 
-int TFrameListEvents::GetCurrentId() { return FListMode && FList ? FGrid->CurrentId() : 0; }
+int TFrameListEvents::GetCurrentId() {
+    return FListMode && FList ? FGrid->CurrentId() : 0;
+}
 
-QWidget* TFrameListEvents::GetGrid() { return FListMode ? static_cast<QWidget*>(FGrid->View()) : FAnnouncementView; }
+QWidget* TFrameListEvents::GetGrid() {
+    return FListMode ? static_cast<QWidget*>(FGrid->View()) : FAnnouncementView;
+}
 
 QString TFrameListEvents::GetCaption() {
     return FListMode ? QStringLiteral("События") : QStringLiteral("Ближайшие события");
@@ -254,7 +285,8 @@ void TFrameListEvents::ActionEditExecute() {
 void TFrameListEvents::ActionDeleteExecute() {
     const int id = GetCurrentId();
     if (id <= 0) return;
-    if (FData.Prompt().Confirm(QStringLiteral("Вы действительно хотите удалить текущую запись?-") + QString::number(id),
+    if (FData.Prompt().Confirm(QStringLiteral("Вы действительно хотите удалить текущую запись?-") +
+                                   QString::number(id),
                                TMsgButton::No))
         FData.DeleteEvent(id);
     Refresh();

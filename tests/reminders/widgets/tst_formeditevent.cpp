@@ -36,16 +36,21 @@ private:
     TdmMain& Data() { return FHome->Data(); }
     int AddEvent(const QString& name, int day, int month, int year, int type = 1) {
         return InsertRow(Data(), "Events",
-                         {{"NameEvent", name}, {"DayEvent", day}, {"MonthEvent", month}, {"YearEvent", year},
+                         {{"NameEvent", name},
+                          {"DayEvent", day},
+                          {"MonthEvent", month},
+                          {"YearEvent", year},
                           {"TypeofEvent", type}});
     }
     QVariantList Row(int id) {
-        auto row = Data().OpenSQL("select NameEvent, DayEvent, MonthEvent, YearEvent, TypeofEvent from Events "
-                                  "where IDEvent=?",
-                                  {id});
+        auto row = Data().OpenSQL(
+            "select NameEvent, DayEvent, MonthEvent, YearEvent, TypeofEvent from Events "
+            "where IDEvent=?",
+            {id});
         if (row->IsEmpty()) return {};
-        return {row->AsString("NameEvent"), row->AsInteger("DayEvent"), row->AsInteger("MonthEvent"),
-                row->AsInteger("YearEvent"), row->AsInteger("TypeofEvent")};
+        return {row->AsString("NameEvent"), row->AsInteger("DayEvent"),
+                row->AsInteger("MonthEvent"), row->AsInteger("YearEvent"),
+                row->AsInteger("TypeofEvent")};
     }
 
     std::unique_ptr<TTestHome> FHome;
@@ -72,7 +77,8 @@ protected:
 int RunWorker(const QStringList& arguments) {
     TTestHome home;
     TdmMain& data = home.Data(false);
-    if (arguments.size() < 3 || !data.OpenDatabaseFile(arguments[0])) return WorkerFailed(home, "open");
+    if (arguments.size() < 3 || !data.OpenDatabaseFile(arguments[0]))
+        return WorkerFailed(home, "open");
     TCalendarEvent event(data, arguments[2].toInt());
     if (event.Load() == 0) return WorkerFailed(home, "load");
     if (arguments[1] == QLatin1String("day")) {
@@ -114,7 +120,8 @@ void TestFormEditEvent::aNewEventProposesTodayAndGetsItsType() {
     bool okAtOnce = true;
     WhenModal<TFormEditEvent>([&](TFormEditEvent& form) {
         caption = form.windowTitle();
-        proposed = {form.seDayEvent->value(), form.seMonthEvent->value(), form.seYaerEvent->value()};
+        proposed = {form.seDayEvent->value(), form.seMonthEvent->value(),
+                    form.seYaerEvent->value()};
         okAtOnce = form.ButtonOk()->isEnabled();
         TypeText(form.EditNameEvent, "День основания");
         QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
@@ -179,7 +186,9 @@ void TestFormEditEvent::aDateThatCannotBeIsRefused() {
     QCOMPARE(openAfterOk, !stored);
     QCOMPARE(Data().SelectValue("select count(*) from Events").toInt(), stored ? 1 : 0);
     QCOMPARE(FHome->Prompt.Errors,
-             stored ? QStringList() : QStringList{QString("Такой даты нет: день %1, месяц %2.").arg(day).arg(month)});
+             stored
+                 ? QStringList()
+                 : QStringList{QString("Такой даты нет: день %1, месяц %2.").arg(day).arg(month)});
 }
 
 void TestFormEditEvent::anEventDeletedBeforeOpeningIsTold() {
@@ -215,7 +224,8 @@ void TestFormEditEvent::aSecondProgramMeanwhile_data() {
     QTest::newRow("changes the day: both changes kept")
         << "day" << QVariantList({"Встреча выпускников", 9, 7, 1990, 1}) << QStringList();
     QTest::newRow("deletes it: nothing saved, told")
-        << "delete" << QVariantList() << QStringList{"Запись удалена другой программой. Изменения не сохранены."};
+        << "delete" << QVariantList()
+        << QStringList{"Запись удалена другой программой. Изменения не сохранены."};
 }
 
 void TestFormEditEvent::aSecondProgramMeanwhile() {

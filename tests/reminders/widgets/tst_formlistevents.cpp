@@ -14,6 +14,7 @@
 #include "reminders/widgets/FormEditEvent.h"
 #include "reminders/widgets/FormListEvents.h"
 #include "reminders/widgets/FrameListEvents.h"
+#include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
@@ -30,10 +31,12 @@ private Q_SLOTS:
     void announcementListsEachTypeInItsPanelInOrder_data();
     void announcementListsEachTypeInItsPanelInOrder();
     void announcementWindowIsModalAndCentred();
+    void theDayChangeReachesBothListsAndMovesTheAnnouncement();
     void listShowsTheMonthRangeAndSetReadsItAgain();
     void addSavesThroughTheEditorAndSelectsTheNewEvent_data();
     void addSavesThroughTheEditorAndSelectsTheNewEvent();
     void editShowsTheSavedValuesInTheRow();
+    void editingAnEventDeletedMeanwhileTellsAndDropsTheRow();
     void deleteAsksAndRemovesOnlyOnYes_data();
     void deleteAsksAndRemovesOnlyOnYes();
     void anImpossibleDateIsMarkedWhileTheOthersShow();
@@ -42,7 +45,10 @@ private:
     TdmMain& Data() { return FHome->Data(); }
     int AddEvent(const QString& name, int day, int month, int year, int type) {
         return InsertRow(Data(), "Events",
-                         {{"NameEvent", name}, {"DayEvent", day}, {"MonthEvent", month}, {"YearEvent", year},
+                         {{"NameEvent", name},
+                          {"DayEvent", day},
+                          {"MonthEvent", month},
+                          {"YearEvent", year},
                           {"TypeofEvent", type}});
     }
     // The events window in the mode, shown and waiting.
@@ -88,14 +94,15 @@ void TestFormListEvents::announcementListsEachTypeInItsPanelInOrder_data() {
     const TDateTime july30 = EncodeDate(2011, 7, 30);
     QTest::newRow("7 days and yesterday")
         << july30 << 7 << true << QStringList{"Сегодня (30.07 сб) День рождения"}
-        << QStringList{"Вчера (29.07 пт) Сдача отчёта", "завтра (31.07 вс) Юбилей фирмы (40 годовщина)",
+        << QStringList{"Вчера (29.07 пт) Сдача отчёта",
+                       "завтра (31.07 вс) Юбилей фирмы (40 годовщина)",
                        "Через 3 дня (02.08 вт) Встреча", "Через 6 дней (05.08 пт) Отпуск"};
     QTest::newRow("2 days from today")
         << july30 << 2 << false << QStringList{"Сегодня (30.07 сб) День рождения"}
         << QStringList{"завтра (31.07 вс) Юбилей фирмы (40 годовщина)"};
-    QTest::newRow("the year's turn")
-        << EncodeDate(2011, 12, 30) << 7 << true << QStringList{}
-        << QStringList{"Сегодня (30.12 пт) Годовой отчёт", "Через 4 дня (03.01 вт) Новогодняя встреча"};
+    QTest::newRow("the year's turn") << EncodeDate(2011, 12, 30) << 7 << true << QStringList{}
+                                     << QStringList{"Сегодня (30.12 пт) Годовой отчёт",
+                                                    "Через 4 дня (03.01 вт) Новогодняя встреча"};
 }
 
 void TestFormListEvents::announcementListsEachTypeInItsPanelInOrder() {
@@ -145,7 +152,21 @@ void TestFormListEvents::announcementWindowIsModalAndCentred() {
     ShowEventsWindow(Data(), 0, nullptr);
     QVERIFY(modal);
     QCOMPARE(lines, QStringList{"Сегодня (30.07 сб) День рождения"});
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void TestFormListEvents::theDayChangeReachesBothListsAndMovesTheAnnouncement() {
+    Data().Settings().DaysBefor = 3;
+    Data().Settings().EventYestoday = false;
+    AddEvent("День рождения", 30, 7, 0, 2);
+    AddEvent("Юбилей фирмы", 31, 7, 1971, 1);
+    auto window = Open(0);
+    TClock::SetNow(EncodeDate(2011, 7, 31) + EncodeTime(0, 1));
+    BroadcastToForms(WM_DAY_CHANGED, 0, 0);
+    QCOMPARE(window->FrameEvents1->AnnouncementLines(), QStringList());
+    QCOMPARE(window->FrameEvents2->AnnouncementLines(),
+             QStringList{"Сегодня (31.07 вс) Юбилей фирмы (40 годовщина)"});
 }
 
 void TestFormListEvents::listShowsTheMonthRangeAndSetReadsItAgain() {
@@ -207,9 +228,13 @@ void TestFormListEvents::addSavesThroughTheEditorAndSelectsTheNewEvent() {
     });
     Press(frame, Qt::Key_Insert);
     QCOMPARE(caption, QString("Новое событие"));
-    const int id = Data().SelectValue("select IDEvent from Events where NameEvent=?", {"Годовщина свадьбы"}).toInt();
+    const int id =
+        Data()
+            .SelectValue("select IDEvent from Events where NameEvent=?", {"Годовщина свадьбы"})
+            .toInt();
     QVERIFY(id > 0);
-    QCOMPARE(Data().SelectValue("select TypeofEvent from Events where IDEvent=?", {id}).toInt(), type);
+    QCOMPARE(Data().SelectValue("select TypeofEvent from Events where IDEvent=?", {id}).toInt(),
+             type);
     QCOMPARE(Names(frame), QStringList({"Начало июля", "Годовщина свадьбы", "Конец июля"}));
     QCOMPARE(frame.GetCurrentId(), id);
     QCOMPARE(frame.Grid()->CurrentValue("YearEvent").toInt(), 1990);
@@ -236,13 +261,29 @@ void TestFormListEvents::editShowsTheSavedValuesInTheRow() {
     QCOMPARE(frame.Grid()->CurrentValue("DayEvent").toInt(), 20);
 }
 
+void TestFormListEvents::editingAnEventDeletedMeanwhileTellsAndDropsTheRow() {
+    AddEvent("Начало июля", 1, 7, 0, 1);
+    const int id = AddEvent("Середина июля", 15, 7, 0, 1);
+    auto window = Open(1);
+    TFrameListEvents& frame = *window->FrameEvents2;
+    frame.LocateId(id);
+    Data().ExecSQL("delete from Events where IDEvent=?", {id});
+    int opened = 0;
+    FHome->Prompt.Editor = [&](TCustomObject&) { return ++opened > 0; };
+    Press(frame, Qt::Key_F2);
+    QCOMPARE(opened, 0);
+    QCOMPARE(FHome->Prompt.Errors, QStringList{"Событие удалено другой программой."});
+    QCOMPARE(Names(frame), QStringList{"Начало июля"});
+}
+
 void TestFormListEvents::deleteAsksAndRemovesOnlyOnYes_data() {
     QTest::addColumn<TMsgButton>("answer");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("current");
     QTest::newRow("yes: the next row becomes current")
         << TMsgButton::Yes << QStringList({"Начало июля", "Конец июля"}) << "Конец июля";
-    QTest::newRow("no: kept") << TMsgButton::No << QStringList({"Начало июля", "Середина июля", "Конец июля"})
+    QTest::newRow("no: kept") << TMsgButton::No
+                              << QStringList({"Начало июля", "Середина июля", "Конец июля"})
                               << "Середина июля";
 }
 
@@ -277,8 +318,8 @@ void TestFormListEvents::anImpossibleDateIsMarkedWhileTheOthersShow() {
     window->SpinMonthTo->setValue(12);
     QTest::mouseClick(window->ButtonSet, Qt::LeftButton);
     TFrameListEvents& frame = *window->FrameEvents2;
-    QCOMPARE(Names(frame),
-             QStringList({"Високосный день", "Пятнадцатое апреля", "Тридцать первое апреля", "Тринадцатый месяц"}));
+    QCOMPARE(Names(frame), QStringList({"Високосный день", "Пятнадцатое апреля",
+                                        "Тридцать первое апреля", "Тринадцатый месяц"}));
     QStringList warnings;
     for (int row = 0; row < frame.Grid()->RowCount(); ++row) warnings << frame.RowWarning(row);
     QCOMPARE(warnings, QStringList({"", "", "Такой даты нет", "Такой даты нет"}));
