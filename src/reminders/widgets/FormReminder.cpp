@@ -4,8 +4,8 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QStringList>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include "model/DmMain.h"
@@ -53,7 +53,8 @@ bool ParseShortDate(const QString& text, QDate& date) {
 // "9:05" or "09:05:30".
 bool ParseClock(const QString& text, QTime& time) {
     QList<int> parts;
-    if (!SplitNumbers(text, QLatin1Char(':'), parts) || parts.size() < 2 || parts.size() > 3) return false;
+    if (!SplitNumbers(text, QLatin1Char(':'), parts) || parts.size() < 2 || parts.size() > 3)
+        return false;
     time = QTime(parts[0], parts[1], parts.size() == 3 ? parts[2] : 0);
     return time.isValid();
 }
@@ -73,7 +74,8 @@ TFormReminder::TFormReminder(TdmMain& data, QWidget* parent)
     EditDate->setMaximumWidth(100);
     EditTime->setMaximumWidth(100);
     ChangeMessage = WM_REMINDER_CHANGED;
-    for (QLineEdit* edit : {EditText, EditDate, EditTime}) connect(edit, &QLineEdit::textChanged, this, &TFormReminder::Changed);
+    for (QLineEdit* edit : {EditText, EditDate, EditTime})
+        connect(edit, &QLineEdit::textChanged, this, &TFormReminder::Changed);
     EditDate->installEventFilter(this);
     EditTime->installEventFilter(this);
 }
@@ -116,17 +118,20 @@ bool TFormReminder::SaveToObject() {
 }
 
 bool TFormReminder::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == EditDate || watched == EditTime) && event->type() == QEvent::FocusOut && !FReporting) {
+    if ((watched == EditDate || watched == EditTime) && event->type() == QEvent::FocusOut &&
+        !FReporting) {
         // Switching to another window or opening a menu is not leaving the field.
         // A click on "Ок" or "Сохранить" leaves the check to the save, which tells it once.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const QWidget* next = QApplication::focusWidget();
-        const bool saving = reason == Qt::MouseFocusReason && (next == ButtonOk() || next == ButtonSave());
+        const bool saving =
+            reason == Qt::MouseFocusReason && (next == ButtonOk() || next == ButtonSave());
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !saving) {
             auto* field = static_cast<QLineEdit*>(watched);
             QDate date;
             QTime time;
-            const bool good = field == EditDate ? ParseShortDate(field->text(), date) : ParseClock(field->text(), time);
+            const bool good = field == EditDate ? ParseShortDate(field->text(), date)
+                                                : ParseClock(field->text(), time);
             if (!good) {
                 FReporting = true;
                 Data().Prompt().Error(field == EditDate ? kBadDateLeft : kBadTime);

@@ -28,11 +28,14 @@ constexpr int kIdRole = Qt::UserRole;
 // "понедельник, 10 марта 2025": the same names on every system.
 QString LongDate(TDateTime value) {
     const QDate date = DaysToDate(value);
-    return LongDayName(date.dayOfWeek()) + QStringLiteral(", ") + QString::number(date.day()) + QLatin1Char(' ') +
-           GenitiveMonthName(date.month()) + QLatin1Char(' ') + QString::number(date.year());
+    return LongDayName(date.dayOfWeek()) + QStringLiteral(", ") + QString::number(date.day()) +
+           QLatin1Char(' ') + GenitiveMonthName(date.month()) + QLatin1Char(' ') +
+           QString::number(date.year());
 }
 
-QString AtClock(TDateTime value) { return QStringLiteral("в ") + FormatClock(value); }
+QString AtClock(TDateTime value) {
+    return QStringLiteral("в ") + FormatClock(value);
+}
 
 }  // namespace
 
@@ -83,10 +86,13 @@ TFormShowReminder::TFormShowReminder(TdmMain& data, QWidget* parent)
     buttons->addStretch(1);
     for (QPushButton* button : {ButtonStop, ButtonOpen, ButtonClose}) buttons->addWidget(button);
     layout->addLayout(buttons);
-    for (QPushButton* button : {ButtonRemind, ButtonStop, ButtonOpen, ButtonClose}) button->setAutoDefault(false);
+    for (QPushButton* button : {ButtonRemind, ButtonStop, ButtonOpen, ButtonClose})
+        button->setAutoDefault(false);
 
-    connect(ListReminders, &QTreeWidget::currentItemChanged, this, &TFormShowReminder::ShowSelected);
-    connect(ComboInterval, &QComboBox::currentIndexChanged, this, &TFormShowReminder::UpdateActions);
+    connect(ListReminders, &QTreeWidget::currentItemChanged, this,
+            &TFormShowReminder::ShowSelected);
+    connect(ComboInterval, &QComboBox::currentIndexChanged, this,
+            &TFormShowReminder::UpdateActions);
     connect(ButtonRemind, &QPushButton::clicked, this, &TFormShowReminder::ActionRemindExecute);
     connect(ButtonStop, &QPushButton::clicked, this, &TFormShowReminder::ActionStopExecute);
     connect(ButtonOpen, &QPushButton::clicked, this, &TFormShowReminder::ActionOpenExecute);
@@ -98,11 +104,14 @@ TFormShowReminder::TFormShowReminder(TdmMain& data, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         const int frame = 40;  // title bar and borders, not known before the window is shown
-        move(std::max(area.left(), area.right() - width() - 16), std::max(area.top(), area.bottom() - height() - frame));
+        move(std::max(area.left(), area.right() - width() - 16),
+             std::max(area.top(), area.bottom() - height() - frame));
     }
 }
 
-int TFormShowReminder::ReminderCount() const { return ListReminders->topLevelItemCount(); }
+int TFormShowReminder::ReminderCount() const {
+    return ListReminders->topLevelItemCount();
+}
 
 int TFormShowReminder::ReminderIdAt(int row) const {
     const QTreeWidgetItem* item = ListReminders->topLevelItem(row);
@@ -131,7 +140,8 @@ void TFormShowReminder::SelectReminder(int reminderId) {
 
 void TFormShowReminder::AddReminder(const TReminder& reminder) {
     if (ItemOf(reminder.FReminderId)) return;
-    auto* item = new QTreeWidgetItem(ListReminders, {reminder.FCaption, TimeText(reminder.FReminderId)});
+    auto* item =
+        new QTreeWidgetItem(ListReminders, {reminder.FCaption, TimeText(reminder.FReminderId)});
     item->setData(0, kIdRole, reminder.FReminderId);
     ListReminders->setCurrentItem(item);
 }
@@ -160,10 +170,12 @@ void TFormShowReminder::ShowSelected() {
     if (row->IsNull(QStringLiteral("IDJob"))) {
         const TDateTime moment = row->AsFloat(QStringLiteral("DateTimeReminder"));
         LabelText->setText(row->AsString(QStringLiteral("TextReminder")));
-        LabelTime->setText(QStringLiteral("Напоминание на ") + LongDate(moment) + QLatin1Char('\n') + AtClock(moment));
+        LabelTime->setText(QStringLiteral("Напоминание на ") + LongDate(moment) +
+                           QLatin1Char('\n') + AtClock(moment));
     } else {
         LabelText->setText(row->AsString(QStringLiteral("PlanJob")));
-        QString text = QStringLiteral("Запланировано на ") + LongDate(row->AsFloat(QStringLiteral("JobDate")));
+        QString text =
+            QStringLiteral("Запланировано на ") + LongDate(row->AsFloat(QStringLiteral("JobDate")));
         // A job without a start time has no hour to name.
         if (!row->IsNull(QStringLiteral("TimePlanStart")))
             text += QLatin1Char('\n') + AtClock(row->AsFloat(QStringLiteral("TimePlanStart")));
@@ -223,7 +235,9 @@ void TFormShowReminder::ActionOpenExecute() {
     UpdateTimeTexts();
 }
 
-void TFormShowReminder::ActionCloseExecute() { close(); }
+void TFormShowReminder::ActionCloseExecute() {
+    close();
+}
 
 void TFormShowReminder::Rebuild() {
     const int selected = SelectedId();
@@ -242,10 +256,17 @@ void TFormShowReminder::Rebuild() {
 bool TFormShowReminder::event(QEvent* event) {
     if (event->type() == TChangeEvent::EventType()) {
         switch (static_cast<TChangeEvent*>(event)->Message) {
-        case WM_REMINDER_CHANGED: Rebuild(); break;
-        case WM_DAY_CHANGED: close(); break;
-        case WM_MINUTE_TICK: UpdateTimeTexts(); break;
-        default: break;
+            case WM_REMINDER_CHANGED:
+                Rebuild();
+                break;
+            case WM_DAY_CHANGED:
+                close();
+                break;
+            case WM_MINUTE_TICK:
+                UpdateTimeTexts();
+                break;
+            default:
+                break;
         }
         return true;
     }

@@ -19,7 +19,8 @@ namespace {
 const QString kSelect = QStringLiteral(
     "select Reminder.idReminder, Reminder.DateTimeReminder, Job.IDJob, "
     "case when Job.IDJob is null then Reminder.TextReminder else Job.PlanJob end as CalcTextRemind "
-    "from Reminder left join Job on Reminder.FIDJob=Job.IDJob order by Reminder.DateTimeReminder, Reminder.idReminder");
+    "from Reminder left join Job on Reminder.FIDJob=Job.IDJob order by Reminder.DateTimeReminder, "
+    "Reminder.idReminder");
 
 }  // namespace
 
@@ -31,20 +32,27 @@ TFrameListReminder::TFrameListReminder(TdmMain& data, QWidget* parent)
                         .Title = QStringLiteral("Время"),
                         .Width = 100,
                         .DisplayFormat = QStringLiteral("dd/MM/yy hh:mm")},
-                       {.Field = QStringLiteral("CalcTextRemind"), .Title = QStringLiteral("Напоминание"), .Width = 200}});
+                       {.Field = QStringLiteral("CalcTextRemind"),
+                        .Title = QStringLiteral("Напоминание"),
+                        .Width = 200}});
     FGrid->SetLocalSort(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FGrid);
     connect(FGrid, &TGrid::RowChosen, this, &TFrameListReminder::ChooseCurrent);
     FGrid->View()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FGrid->View(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { FPopupMenu->popup(FGrid->View()->viewport()->mapToGlobal(pos)); });
-    AddFrameAction(QStringLiteral("Добавить"), Qt::Key_Insert, [this] { ActionNewExecute(); }, FPopupMenu);
-    AddFrameAction(QStringLiteral("Изменить"), Qt::Key_F2, [this] { ActionEditExecute(); }, FPopupMenu);
-    AddFrameAction(QStringLiteral("Удалить"), Qt::Key_Delete, [this] { ActionDeleteExecute(); }, FPopupMenu);
+    connect(FGrid->View(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        FPopupMenu->popup(FGrid->View()->viewport()->mapToGlobal(pos));
+    });
+    AddFrameAction(
+        QStringLiteral("Добавить"), Qt::Key_Insert, [this] { ActionNewExecute(); }, FPopupMenu);
+    AddFrameAction(
+        QStringLiteral("Изменить"), Qt::Key_F2, [this] { ActionEditExecute(); }, FPopupMenu);
+    AddFrameAction(
+        QStringLiteral("Удалить"), Qt::Key_Delete, [this] { ActionDeleteExecute(); }, FPopupMenu);
     FPopupMenu->addSeparator();
-    AddFrameAction(QStringLiteral("Обновить"), Qt::Key_F5, [this] { Refresh(); }, FPopupMenu);
+    AddFrameAction(
+        QStringLiteral("Обновить"), Qt::Key_F5, [this] { Refresh(); }, FPopupMenu);
     FGrid->View()->installEventFilter(this);
 }
 
@@ -58,12 +66,17 @@ void TFrameListReminder::LocateId(int id) {
     if (FList) FGrid->LocateId(id);
 }
 
-int TFrameListReminder::GetCurrentId() { return FList && FGrid->RowCount() > 0 ? FGrid->CurrentId() : 0; }
+int TFrameListReminder::GetCurrentId() {
+    return FList && FGrid->RowCount() > 0 ? FGrid->CurrentId() : 0;
+}
 
-QWidget* TFrameListReminder::GetGrid() { return FGrid->View(); }
+QWidget* TFrameListReminder::GetGrid() {
+    return FGrid->View();
+}
 
 QString TFrameListReminder::GetCaption() {
-    return FMode == lmBrowse ? QStringLiteral("Список напоминаний") : QStringLiteral("Выбор напоминания");
+    return FMode == lmBrowse ? QStringLiteral("Список напоминаний")
+                             : QStringLiteral("Выбор напоминания");
 }
 
 void TFrameListReminder::HandleMessage(int message, long long, long long) {
@@ -88,11 +101,16 @@ void TFrameListReminder::ActionEditExecute() {
 void TFrameListReminder::ActionDeleteExecute() {
     const int id = GetCurrentId();
     if (id <= 0) return;
-    if (!FData.Prompt().Confirm(QStringLiteral("Вы действительно хотите удалить текущую запись?"), TMsgButton::No)) return;
-    // Deleted as a stop is: the job's lead-time choice cleared, the entry dropped from the due list.
+    if (!FData.Prompt().Confirm(QStringLiteral("Вы действительно хотите удалить текущую запись?"),
+                                TMsgButton::No))
+        return;
+    // Deleted as a stop is: the job's lead-time choice cleared, the entry dropped from the due
+    // list.
     const int jobId = FData.StopReminder(id);
     if (jobId > 0) BroadcastToForms(WM_JOB_CHANGED, jobId, CHANGE_SAVED);
     BroadcastToForms(WM_REMINDER_CHANGED, id, 0);
 }
 
-void ShowReminderList(TdmMain& data, QWidget* parent) { ShowListWindow(FrameFactory<TFrameListReminder>(data), parent); }
+void ShowReminderList(TdmMain& data, QWidget* parent) {
+    ShowListWindow(FrameFactory<TFrameListReminder>(data), parent);
+}

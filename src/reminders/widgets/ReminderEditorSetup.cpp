@@ -15,4 +15,6 @@ TObjectEditor ReminderEditorHook(TObjectEditor next) {
     };
 }
 
-void InstallReminderEditor(TObjectEditor& promptEditor) { promptEditor = ReminderEditorHook(promptEditor); }
+void InstallReminderEditor(TObjectEditor& promptEditor) {
+    promptEditor = ReminderEditorHook(promptEditor);
+}

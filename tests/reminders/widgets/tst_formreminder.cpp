@@ -3,7 +3,6 @@
 #include <QtTest>
 
 #include "../../editors/widgets/JobEditorTesting.h"
-
 #include "model/DmMain.h"
 #include "model/Job.h"
 #include "model/ReminderObject.h"
@@ -88,8 +87,10 @@ void TestFormReminder::theRecordIsShownInTheFields_data() {
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("stored") << true << "Позвонить" << "Позвонить";
-    QTest::newRow("new") << false << "Новое напоминание" << "";
+    QTest::newRow("stored") << true << "Позвонить"
+                            << "Позвонить";
+    QTest::newRow("new") << false << "Новое напоминание"
+                         << "";
 }
 
 void TestFormReminder::theRecordIsShownInTheFields() {
@@ -113,12 +114,18 @@ void TestFormReminder::leavingABadFieldTellsAndKeepsTheFocus_data() {
     QTest::addColumn<bool>("dateField");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("told");
-    QTest::newRow("no such day") << true << "31.02.25" << "Дата задано не правильно";
-    QTest::newRow("letters in the date") << true << "10.март.25" << "Дата задано не правильно";
-    QTest::newRow("no such hour") << false << "25:00" << "Время задано не правильно";
-    QTest::newRow("no minutes") << false << "14" << "Время задано не правильно";
-    QTest::newRow("good date") << true << "1.4.2025" << "";
-    QTest::newRow("good time") << false << "7:30" << "";
+    QTest::newRow("no such day") << true << "31.02.25"
+                                 << "Дата задано не правильно";
+    QTest::newRow("letters in the date") << true << "10.март.25"
+                                         << "Дата задано не правильно";
+    QTest::newRow("no such hour") << false << "25:00"
+                                  << "Время задано не правильно";
+    QTest::newRow("no minutes") << false << "14"
+                                << "Время задано не правильно";
+    QTest::newRow("good date") << true << "1.4.2025"
+                               << "";
+    QTest::newRow("good time") << false << "7:30"
+                               << "";
 }
 
 void TestFormReminder::leavingABadFieldTellsAndKeepsTheFocus() {
@@ -132,17 +139,25 @@ void TestFormReminder::leavingABadFieldTellsAndKeepsTheFocus() {
     Retype(field, typed);
     QTest::keyClick(field, Qt::Key_Tab);
     QCOMPARE(FHome->Prompt.All, told.isEmpty() ? QStringList() : QStringList{told});
-    if (told.isEmpty()) QVERIFY(!field->hasFocus());
-    else QTRY_VERIFY(field->hasFocus());
+    if (told.isEmpty())
+        QVERIFY(!field->hasFocus());
+    else
+        QTRY_VERIFY(field->hasFocus());
 }
 
 void TestFormReminder::aBadDateOrTimeIsRefusedAndTheDialogStaysOpen_data() {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("told");
-    QTest::newRow("bad date") << "32.01.25" << "10:00" << "Дата задана не правильно";
-    QTest::newRow("empty date") << "" << "10:00" << "Дата задана не правильно";
-    QTest::newRow("bad time") << "11.03.25" << "10:60" << "Время задано не правильно";
+    QTest::newRow("bad date") << "32.01.25"
+                              << "10:00"
+                              << "Дата задана не правильно";
+    QTest::newRow("empty date") << ""
+                                << "10:00"
+                                << "Дата задана не правильно";
+    QTest::newRow("bad time") << "11.03.25"
+                              << "10:60"
+                              << "Время задано не правильно";
 }
 
 void TestFormReminder::aBadDateOrTimeIsRefusedAndTheDialogStaysOpen() {
@@ -165,7 +180,8 @@ void TestFormReminder::aBadDateOrTimeIsRefusedAndTheDialogStaysOpen() {
     QVERIFY(form.isVisible());
     QVERIFY(form.Modified());
     QTRY_VERIFY(bad->hasFocus());
-    QCOMPARE(Data().SelectValue("select TextReminder from Reminder").toString(), QString("Позвонить"));
+    QCOMPARE(Data().SelectValue("select TextReminder from Reminder").toString(),
+             QString("Позвонить"));
     QCOMPARE(Data().SelectValue("select DateTimeReminder from Reminder").toDouble(), moment);
 }
 
@@ -202,7 +218,8 @@ void TestFormReminder::aGoodOneIsStoredBroadcastAndDueAtOnce() {
     QCOMPARE(form.result(), int(QDialog::Accepted));
     auto row = Data().OpenReminders(QString::number(id));
     QCOMPARE(row->AsString("TextReminder"), QString("Перезвонить"));
-    QCOMPARE(qRound64(row->AsFloat("DateTimeReminder") * 1440), qRound64((kNow - 30 * kOneMinute) * 1440));
+    QCOMPARE(qRound64(row->AsFloat("DateTimeReminder") * 1440),
+             qRound64((kNow - 30 * kOneMinute) * 1440));
     QCOMPARE(row->AsInteger("FIDJob"), jobId);
     QCOMPARE(messages.Ids, QList<long long>{id});
     QCOMPARE(Data().Reminders().size(), 1);
@@ -212,7 +229,8 @@ void TestFormReminder::aGoodOneIsStoredBroadcastAndDueAtOnce() {
 void TestFormReminder::theEditorOpensThroughTheRecord() {
     FHome->Prompt.Editor = ReminderEditorHook();
     bool shown = false;
-    WhenModal<TFormReminder>([&shown](TFormReminder& form) { shown = form.windowTitle() == "Новое напоминание"; });
+    WhenModal<TFormReminder>(
+        [&shown](TFormReminder& form) { shown = form.windowTitle() == "Новое напоминание"; });
     QCOMPARE(EditObjectById<TReminderObject>(Data(), 0), 0);
     QVERIFY(shown);
 }

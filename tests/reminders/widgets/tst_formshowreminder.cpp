@@ -88,7 +88,8 @@ int TestFormShowReminder::AddFree(const QString& text, TDateTime moment) {
     return reminder.Save();
 }
 
-int TestFormShowReminder::AddJobReminder(const QString& text, TDateTime start, int remindFor, int* jobId) {
+int TestFormShowReminder::AddJobReminder(const QString& text, TDateTime start, int remindFor,
+                                         int* jobId) {
     TJob job(Data());
     job.JobDate = TClock::Today();
     job.PlanJob = text;
@@ -126,13 +127,17 @@ void TestFormShowReminder::selectingShowsTheTextsAndHowFarTheMomentIs_data() {
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("howFar");
     QTest::newRow("free, past") << "free" << kNow - 5 * kOneMinute << "Позвонить"
-                                << "Напоминание на понедельник, 10 марта 2025\nв 08:55" << "5 минут назад";
-    QTest::newRow("free, now") << "free" << kNow << "Позвонить" << "Напоминание на понедельник, 10 марта 2025\nв 09:00"
+                                << "Напоминание на понедельник, 10 марта 2025\nв 08:55"
+                                << "5 минут назад";
+    QTest::newRow("free, now") << "free" << kNow << "Позвонить"
+                               << "Напоминание на понедельник, 10 марта 2025\nв 09:00"
                                << "сейчас";
     QTest::newRow("job in 15 minutes") << "job" << EncodeTime(9, 15) << "Совещание"
-                                       << "Запланировано на понедельник, 10 марта 2025\nв 09:15" << "Через 15 минут";
+                                       << "Запланировано на понедельник, 10 марта 2025\nв 09:15"
+                                       << "Через 15 минут";
     QTest::newRow("job without a start") << "job" << 0.0 << "Совещание"
-                                         << "Запланировано на понедельник, 10 марта 2025" << "9 час назад";
+                                         << "Запланировано на понедельник, 10 марта 2025"
+                                         << "9 час назад";
 }
 
 void TestFormShowReminder::selectingShowsTheTextsAndHowFarTheMomentIs() {
@@ -175,7 +180,10 @@ void TestFormShowReminder::remindMovesTheReminderAndDropsTheItem() {
     FPopup->ComboInterval->setCurrentIndex(3);  // "1 час"
     QVERIFY(FPopup->ButtonRemind->isEnabled());
     QTest::mouseClick(FPopup->ButtonRemind, Qt::LeftButton);
-    const TDateTime moved = Data().SelectValue("select DateTimeReminder from Reminder where idReminder=?", {first}).toDouble();
+    const TDateTime moved =
+        Data()
+            .SelectValue("select DateTimeReminder from Reminder where idReminder=?", {first})
+            .toDouble();
     QCOMPARE(qRound64(moved * 1440), qRound64((kNow + kOneHour) * 1440));
     QCOMPARE(FPopup->ReminderCount(), 1);
     QCOMPARE(FPopup->ReminderIdAt(0), second);
@@ -214,7 +222,10 @@ void TestFormShowReminder::closingLeavesTheRemindersDue() {
     Show(id);
     QTest::mouseClick(FPopup->ButtonClose, Qt::LeftButton);
     QTRY_VERIFY(!FPopup);
-    QCOMPARE(Data().SelectValue("select DateTimeReminder from Reminder where idReminder=?", {id}).toDouble(), kNow);
+    QCOMPARE(Data()
+                 .SelectValue("select DateTimeReminder from Reminder where idReminder=?", {id})
+                 .toDouble(),
+             kNow);
     QList<int> shown;
     Data().SetShowReminderHook([&shown](const TReminder& entry) { shown << entry.FReminderId; });
     Data().ShowDueReminders();
@@ -274,12 +285,15 @@ void TestFormShowReminder::openOpensTheReminderOrItsJob_data() {
 void TestFormShowReminder::openOpensTheReminderOrItsJob() {
     QFETCH(bool, ofJob);
     int jobId = 0;
-    const int id = ofJob ? AddJobReminder("Совещание", EncodeTime(9, 15), 2, &jobId) : AddFree("Позвонить", kNow);
+    const int id = ofJob ? AddJobReminder("Совещание", EncodeTime(9, 15), 2, &jobId)
+                         : AddFree("Позвонить", kNow);
     Show(id);
     QString opened;
     int openedId = 0;
     FHome->Prompt.Editor = [&](TCustomObject& record) {
-        opened = dynamic_cast<TJob*>(&record) ? "job" : dynamic_cast<TReminderObject*>(&record) ? "reminder" : "other";
+        opened = dynamic_cast<TJob*>(&record)              ? "job"
+                 : dynamic_cast<TReminderObject*>(&record) ? "reminder"
+                                                           : "other";
         openedId = record.ID;
         return false;
     };

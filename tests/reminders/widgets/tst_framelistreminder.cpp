@@ -42,7 +42,9 @@ private:
     int AddFree(const QString& text, TDateTime moment);
     int AddJob(const QString& text, int remindFor);
     int ReminderOf(int jobId) {
-        return Data().SelectValue("select idReminder from Reminder where FIDJob=?", {jobId}).toInt();
+        return Data()
+            .SelectValue("select idReminder from Reminder where FIDJob=?", {jobId})
+            .toInt();
     }
     TFrameListReminder* OpenList();
     QStringList Shown(const QString& field) const;
@@ -129,7 +131,8 @@ void TestFrameListReminder::theListFollowsChanges() {
     QCOMPARE(Shown("CalcTextRemind"), QStringList{"Совещание"});
     // Changed behind the list's back, then announced.
     Data().ExecSQL("update Job set PlanJob='Планёрка' where IDJob=?", {jobId});
-    Data().ExecSQL("insert into Reminder (DateTimeReminder, TextReminder) values (?, 'Позвонить')", {kNow + 1});
+    Data().ExecSQL("insert into Reminder (DateTimeReminder, TextReminder) values (?, 'Позвонить')",
+                   {kNow + 1});
     BroadcastToForms(message, jobId, 0);
     QCOMPARE(Shown("CalcTextRemind"), (QStringList{"Планёрка", "Позвонить"}));
 }
@@ -153,7 +156,9 @@ void TestFrameListReminder::editOpensTheReminderOrItsJob() {
     QString opened;
     int openedId = 0;
     FHome->Prompt.Editor = [&](TCustomObject& record) {
-        opened = dynamic_cast<TJob*>(&record) ? "job" : dynamic_cast<TReminderObject*>(&record) ? "reminder" : "other";
+        opened = dynamic_cast<TJob*>(&record)              ? "job"
+                 : dynamic_cast<TReminderObject*>(&record) ? "reminder"
+                                                           : "other";
         openedId = record.ID;
         return false;
     };
@@ -185,11 +190,16 @@ void TestFrameListReminder::deleteAsksFirstAndStopsTheReminder() {
     FHome->Prompt.Answers = {confirmed ? TMsgButton::Yes : TMsgButton::No};
     frame->GetGrid()->setFocus();
     QTest::keyClick(frame->GetGrid(), Qt::Key_Delete);
-    QCOMPARE(FHome->Prompt.Questions, QStringList{"Вы действительно хотите удалить текущую запись?"});
+    QCOMPARE(FHome->Prompt.Questions,
+             QStringList{"Вы действительно хотите удалить текущую запись?"});
     QCOMPARE(FHome->Prompt.Defaults, QList<TMsgButton>{TMsgButton::No});
-    QCOMPARE(Shown("CalcTextRemind"), confirmed ? QStringList{"Позвонить"} : (QStringList{"Совещание", "Позвонить"}));
-    QCOMPARE(Data().SelectValue("select count(*) from Reminder where idReminder=?", {reminder}).toInt(), confirmed ? 0 : 1);
-    QCOMPARE(Data().SelectValue("select RemindFor from Job where IDJob=?", {jobId}).isNull(), confirmed);
+    QCOMPARE(Shown("CalcTextRemind"),
+             confirmed ? QStringList{"Позвонить"} : (QStringList{"Совещание", "Позвонить"}));
+    QCOMPARE(
+        Data().SelectValue("select count(*) from Reminder where idReminder=?", {reminder}).toInt(),
+        confirmed ? 0 : 1);
+    QCOMPARE(Data().SelectValue("select RemindFor from Job where IDJob=?", {jobId}).isNull(),
+             confirmed);
     QCOMPARE(Data().Reminders().size(), confirmed ? 0 : 1);
 }
 
