@@ -22,12 +22,17 @@ ROWS = [
     ("BM_ExtendSeriesHorizonByYear", 2000, None),
     ("BM_SaveJob_Plain", 2, None),
     ("BM_SaveJob_OnTask", None, None),
+    ("BM_LoadDueReminders", 2, None),
+    ("BM_LoadDueReminders_StaleBase", None, None),
+    ("BM_EventAnnouncements", 2, "BM_EventAnnouncements_BareSQL"),
+    ("BM_EventCountsText", 2, None),
     ("BM_Day_BareSQL", None, None),
     ("BM_Week_BareSQL", None, None),
     ("BM_MonthJobList_BareSQL", None, None),
     ("BM_MonthJobList_WholeJob_BareSQL", None, None),
     ("BM_LeafTaskList_BareSQL", None, None),
     ("BM_CountTaskDeadlines_BareSQL", None, None),
+    ("BM_EventAnnouncements_BareSQL", None, None),
 ]
 
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
