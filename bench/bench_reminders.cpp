@@ -25,7 +25,10 @@ void BM_LoadDueReminders(benchmark::State& state) {
     state.counters["entries"] = data.Reminders().size();
     state.counters["due"] = DueNow(data);
 }
-BENCHMARK(BM_LoadDueReminders)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadDueReminders)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 // A base whose user never stopped a job's reminder: every job of the ten years that had a lead time
 // still has its row, all of them long past.
@@ -35,12 +38,16 @@ TdmMain& StaleBase(int& stale) {
     static std::unique_ptr<TdmMain> data = [] {
         TBenchBase& b = TBenchBase::Get();
         auto opened = b.OpenData(b.FreshCopy(QStringLiteral("stale-reminders.zaro")), prompt);
-        opened->ExecSQL(QStringLiteral("insert into Reminder (FIDJob, DateTimeReminder) select IDJob, JobDate + 0.375 "
-                                       "from Job where JobDate < ? and IDJob % 7 = 0 and IDJob not in "
-                                       "(select FIDJob from Reminder where FIDJob is not null)"),
-                        {b.Today});
-        added = opened->SelectValue(QStringLiteral("select count(*) from Reminder where DateTimeReminder < ?"),
-                                    {b.Today})
+        opened->ExecSQL(
+            QStringLiteral(
+                "insert into Reminder (FIDJob, DateTimeReminder) select IDJob, JobDate + 0.375 "
+                "from Job where JobDate < ? and IDJob % 7 = 0 and IDJob not in "
+                "(select FIDJob from Reminder where FIDJob is not null)"),
+            {b.Today});
+        added = opened
+                    ->SelectValue(
+                        QStringLiteral("select count(*) from Reminder where DateTimeReminder < ?"),
+                        {b.Today})
                     .toInt();
         return opened;
     }();
@@ -57,7 +64,10 @@ void BM_LoadDueReminders_StaleBase(benchmark::State& state) {
     })
     state.counters["past rows"] = stale;
 }
-BENCHMARK(BM_LoadDueReminders_StaleBase)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadDueReminders_StaleBase)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 // What the announcement window reads and composes: both types, each through its own query.
 void BM_EventAnnouncements(benchmark::State& state) {
@@ -75,7 +85,10 @@ void BM_EventAnnouncements(benchmark::State& state) {
     })
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_EventAnnouncements)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EventAnnouncements)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_EventAnnouncements_BareSQL(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
@@ -85,14 +98,18 @@ void BM_EventAnnouncements_BareSQL(benchmark::State& state) {
         for (auto _ : state) {
             rows = 0;
             for (int type : {2, 1})
-                rows += RunBare(b.Raw(), QStringLiteral("select * from Events where (%1) and TypeofEvent = %2")
-                                             .arg(condition)
-                                             .arg(type));
+                rows += RunBare(
+                    b.Raw(), QStringLiteral("select * from Events where (%1) and TypeofEvent = %2")
+                                 .arg(condition)
+                                 .arg(type));
         }
     })
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_EventAnnouncements_BareSQL)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EventAnnouncements_BareSQL)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_EventCountsText(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();
@@ -102,6 +119,9 @@ void BM_EventCountsText(benchmark::State& state) {
     })
     state.SetLabel(text.toStdString());
 }
-BENCHMARK(BM_EventCountsText)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EventCountsText)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

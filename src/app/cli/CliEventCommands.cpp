@@ -27,29 +27,39 @@ struct TEventLine {
 };
 
 // 29 February counts, since the event may be dated in a leap year.
-bool IsPossibleDay(int month, int day) { return QDate(2000, month, day).isValid(); }
+bool IsPossibleDay(int month, int day) {
+    return QDate(2000, month, day).isValid();
+}
 
 QString DayText(const TEventLine& event) {
-    QString text = QStringLiteral("%1.%2").arg(event.Day, 2, 10, QLatin1Char('0')).arg(event.Month, 2, 10, QLatin1Char('0'));
+    QString text = QStringLiteral("%1.%2")
+                       .arg(event.Day, 2, 10, QLatin1Char('0'))
+                       .arg(event.Month, 2, 10, QLatin1Char('0'));
     if (event.Year > 0) text += QStringLiteral(".%1").arg(event.Year);
     return text;
 }
 
 // The events of the requested types in the months a range of days touches, read month by month
 // as the events window reads them.
-QList<TEventLine> EventsOfRange(TdmMain& data, const QList<int>& types, const QDate& from, const QDate& to) {
+QList<TEventLine> EventsOfRange(TdmMain& data, const QList<int>& types, const QDate& from,
+                                const QDate& to) {
     QList<std::pair<int, int>> months;
-    if (from.addYears(1) <= to) months = {{1, 12}};
-    else if (from.year() == to.year()) months = {{from.month(), to.month()}};
-    else months = {{from.month(), 12}, {1, to.month()}};
+    if (from.addYears(1) <= to)
+        months = {{1, 12}};
+    else if (from.year() == to.year())
+        months = {{from.month(), to.month()}};
+    else
+        months = {{from.month(), 12}, {1, to.month()}};
     QList<TEventLine> events;
     TQueryPtr query;
     for (int type : types) {
         for (const auto& [first, last] : months) {
             query = data.OpenEventsOfMonths(std::move(query), type, first, last);
             for (query->First(); !query->Eof(); query->Next())
-                events.append({query->AsInteger(QStringLiteral("IDEvent")), query->AsInteger(QStringLiteral("DayEvent")),
-                               query->AsInteger(QStringLiteral("MonthEvent")), query->AsInteger(QStringLiteral("YearEvent")),
+                events.append({query->AsInteger(QStringLiteral("IDEvent")),
+                               query->AsInteger(QStringLiteral("DayEvent")),
+                               query->AsInteger(QStringLiteral("MonthEvent")),
+                               query->AsInteger(QStringLiteral("YearEvent")),
                                query->AsString(QStringLiteral("NameEvent")), type});
         }
     }
@@ -71,7 +81,8 @@ int TCommandLine::RunEvents(TdmMain& data) {
     QList<int> types{1, 2};
     if (FArgs.Has(QStringLiteral("type"))) {
         const QString type = FArgs.Value(QStringLiteral("type"));
-        if (type != QLatin1String("1") && type != QLatin1String("2")) return Usage(QStringLiteral("--type принимает 1 или 2"));
+        if (type != QLatin1String("1") && type != QLatin1String("2"))
+            return Usage(QStringLiteral("--type принимает 1 или 2"));
         types = {type.toInt()};
     }
     const bool ranged = FArgs.Has(QStringLiteral("from")) || FArgs.Has(QStringLiteral("to"));
@@ -88,14 +99,20 @@ int TCommandLine::RunEvents(TdmMain& data) {
     const auto failed = [&] { return bytes ? bytes->Failed() : FOut.status() != QTextStream::Ok; };
 
     if (!ranged) {
-        QString sql = QStringLiteral("select IDEvent, DayEvent, MonthEvent, YearEvent, NameEvent, TypeofEvent from Events");
-        if (types.size() == 1) sql += QStringLiteral(" where TypeofEvent=%1").arg(types.first());
-        TCliRows rows(data.Handle(), sql + QStringLiteral(" order by MonthEvent, DayEvent, ") +
-                                         NameOrderTerm(QStringLiteral("NameEvent")) + QStringLiteral(", IDEvent"),
-                      {});
+        QString sql = QStringLiteral(
+            "select IDEvent, DayEvent, MonthEvent, YearEvent, NameEvent, TypeofEvent from Events");
+        QVariantList params;
+        if (types.size() == 1) {
+            sql += QStringLiteral(" where TypeofEvent=?");
+            params << types.first();
+        }
+        TCliRows rows(data.Handle(),
+                      sql + QStringLiteral(" order by MonthEvent, DayEvent, ") +
+                          NameOrderTerm(QStringLiteral("NameEvent")) + QStringLiteral(", IDEvent"),
+                      params);
         while (rows.Next() && !failed()) {
-            const TEventLine event{rows.Integer(0), rows.Integer(1), rows.Integer(2), rows.Integer(3), rows.Text(4),
-                                   rows.Integer(5)};
+            const TEventLine event{rows.Integer(0), rows.Integer(1), rows.Integer(2),
+                                   rows.Integer(3), rows.Text(4),    rows.Integer(5)};
             const bool possible = IsPossibleDay(event.Month, event.Day);
             if (asJson) {
                 json->BeginObject();
@@ -128,10 +145,11 @@ int TCommandLine::RunEvents(TdmMain& data) {
             const QDate date = EventDateInYear(year, event.Month, event.Day);
             if (date.isValid() && date >= first && date <= last) days.push_back({date, &event});
         }
-        std::stable_sort(days.begin(), days.end(), [](const TEventOccurrence& a, const TEventOccurrence& b) {
-            if (a.Date != b.Date) return a.Date < b.Date;
-            return a.Event->Type != b.Event->Type && a.Event->Type == 2;
-        });
+        std::stable_sort(days.begin(), days.end(),
+                         [](const TEventOccurrence& a, const TEventOccurrence& b) {
+                             if (a.Date != b.Date) return a.Date < b.Date;
+                             return a.Event->Type != b.Event->Type && a.Event->Type == 2;
+                         });
         for (const TEventOccurrence& day : days) {
             const TEventLine& event = *day.Event;
             if (asJson) {
@@ -147,8 +165,8 @@ int TCommandLine::RunEvents(TdmMain& data) {
                 json->EndObject();
                 continue;
             }
-            FOut << russian.toString(day.Date, QStringLiteral("dd.MM.yyyy ddd")) << " #" << event.Id << ' '
-                 << CliPlainText(event.Name);
+            FOut << russian.toString(day.Date, QStringLiteral("dd.MM.yyyy ddd")) << " #" << event.Id
+                 << ' ' << CliPlainText(event.Name);
             if (event.Year > 0) FOut << QStringLiteral(" (%1 годовщина)").arg(year - event.Year);
             FOut << '\n';
         }
@@ -159,20 +177,24 @@ int TCommandLine::RunEvents(TdmMain& data) {
 
 int TCommandLine::RunEvent(TdmMain& data) {
     const QString action = FArgs.Word(1);
-    if (!QStringList{"add", "set", "delete"}.contains(action)) return Usage(QStringLiteral("event add|set|delete"));
+    if (!QStringList{"add", "set", "delete"}.contains(action))
+        return Usage(QStringLiteral("event add|set|delete"));
     const bool adding = action == QLatin1String("add");
-    const QStringList unknown = FArgs.Unknown(
-        kGlobal + (action == QLatin1String("delete") ? QStringList()
-                                                     : QStringList{"day", "month", "year", "name"} +
-                                                           (adding ? QStringList{"type"} : QStringList())));
+    const QStringList unknown =
+        FArgs.Unknown(kGlobal + (action == QLatin1String("delete")
+                                     ? QStringList()
+                                     : QStringList{"day", "month", "year", "name"} +
+                                           (adding ? QStringList{"type"} : QStringList())));
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     bool idOk = false;
     const int id = FArgs.Word(2).toInt(&idOk);
     if (!adding && (!idOk || id <= 0)) return Usage(QStringLiteral("нужен номер события"));
     if (!CheckWordCount(adding ? 2 : 3)) return 2;
-    if (adding && (!FArgs.Has(QStringLiteral("day")) || !FArgs.Has(QStringLiteral("month")) || !FArgs.Has(QStringLiteral("name"))))
+    if (adding && (!FArgs.Has(QStringLiteral("day")) || !FArgs.Has(QStringLiteral("month")) ||
+                   !FArgs.Has(QStringLiteral("name"))))
         return Usage(QStringLiteral("нужны --day, --month и --name"));
-    if (FArgs.Has(QStringLiteral("name")) && FArgs.Value(QStringLiteral("name")).trimmed().isEmpty())
+    if (FArgs.Has(QStringLiteral("name")) &&
+        FArgs.Value(QStringLiteral("name")).trimmed().isEmpty())
         return Usage(QStringLiteral("пустое название в --name"));
     int numbers[3] = {0, 0, 0};
     const char* const numberOptions[3] = {"day", "month", "year"};
@@ -184,7 +206,8 @@ int TCommandLine::RunEvent(TdmMain& data) {
             return Usage(QStringLiteral("--%1 число").arg(QLatin1String(numberOptions[i])));
     }
     const QString type = FArgs.Value(QStringLiteral("type"), QStringLiteral("1"));
-    if (type != QLatin1String("1") && type != QLatin1String("2")) return Usage(QStringLiteral("--type принимает 1 или 2"));
+    if (type != QLatin1String("1") && type != QLatin1String("2"))
+        return Usage(QStringLiteral("--type принимает 1 или 2"));
     if (!OpenBase(data)) return 1;
 
     if (action == QLatin1String("delete")) {
@@ -204,15 +227,18 @@ int TCommandLine::RunEvent(TdmMain& data) {
     if (FArgs.Has(QStringLiteral("month"))) event.MonthEvent = numbers[1];
     if (FArgs.Has(QStringLiteral("year"))) event.YearEvent = numbers[2];
     if (FArgs.Has(QStringLiteral("name"))) event.NameEvent = FArgs.Value(QStringLiteral("name"));
-    // An impossible date already stored (the window's editor lets one through) may still be renamed.
-    const bool dated = FArgs.Has(QStringLiteral("day")) || FArgs.Has(QStringLiteral("month")) || FArgs.Has(QStringLiteral("year"));
+    // An impossible date already stored (the window's editor lets one through) may still be
+    // renamed.
+    const bool dated = FArgs.Has(QStringLiteral("day")) || FArgs.Has(QStringLiteral("month")) ||
+                       FArgs.Has(QStringLiteral("year"));
     if (dated && (event.MonthEvent < 1 || event.MonthEvent > 12))
         return Fail(QStringLiteral("Месяца %1 нет: месяц от 1 до 12.").arg(event.MonthEvent));
     if (dated && !IsPossibleDay(event.MonthEvent, event.DayEvent))
         return Fail(QStringLiteral("Дня %1.%2 нет в календаре.")
                         .arg(event.DayEvent, 2, 10, QLatin1Char('0'))
                         .arg(event.MonthEvent, 2, 10, QLatin1Char('0')));
-    if (dated && event.YearEvent > 0 && !QDate(event.YearEvent, event.MonthEvent, event.DayEvent).isValid())
+    if (dated && event.YearEvent > 0 &&
+        !QDate(event.YearEvent, event.MonthEvent, event.DayEvent).isValid())
         return Fail(QStringLiteral("В %1 году нет 29 февраля.").arg(event.YearEvent));
     const int saved = event.Save();
     if (saved == 0) return Fail(QStringLiteral("Событие не сохранено."));

@@ -8,7 +8,8 @@ bool ParseCliDayDate(const QString& text, TDateTime& date) {
     static const QRegularExpression pattern(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})$)"));
     const auto match = pattern.match(text);
     if (!match.hasMatch()) return ParseCliDate(text, date);
-    const QDate parsed(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    const QDate parsed(match.captured(3).toInt(), match.captured(2).toInt(),
+                       match.captured(1).toInt());
     // Day counts start at the end of 1899; earlier dates are typing errors.
     if (!parsed.isValid() || parsed.year() < 1900) return false;
     date = DateToDays(parsed);
@@ -18,7 +19,8 @@ bool ParseCliDayDate(const QString& text, TDateTime& date) {
 bool ParseCliMoment(const QString& text, TDateTime& moment) {
     const QStringList parts = text.simplified().split(QLatin1Char(' '));
     TDateTime day = 0, time = 0;
-    if (parts.size() != 2 || !ParseCliDayDate(parts[0], day) || !ParseCliTime(parts[1], time)) return false;
+    if (parts.size() != 2 || !ParseCliDayDate(parts[0], day) || !ParseCliTime(parts[1], time))
+        return false;
     moment = day + time;
     return true;
 }

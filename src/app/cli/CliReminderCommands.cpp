@@ -23,11 +23,13 @@ struct TReminderLine {
 
 QList<TReminderLine> AllReminders(TdmMain& data) {
     QList<TReminderLine> lines;
-    TCliRows rows(data.Handle(),
-                  QStringLiteral("select Reminder.idReminder, Reminder.DateTimeReminder, Reminder.FIDJob, "
-                                 "Reminder.TextReminder, Job.PlanJob from Reminder left join Job on "
-                                 "Reminder.FIDJob=Job.IDJob order by Reminder.DateTimeReminder, Reminder.idReminder"),
-                  {});
+    TCliRows rows(
+        data.Handle(),
+        QStringLiteral(
+            "select Reminder.idReminder, Reminder.DateTimeReminder, Reminder.FIDJob, "
+            "Reminder.TextReminder, Job.PlanJob from Reminder left join Job on "
+            "Reminder.FIDJob=Job.IDJob order by Reminder.DateTimeReminder, Reminder.idReminder"),
+        {});
     while (rows.Next()) {
         const int job = rows.Integer(2);
         lines.append({rows.Integer(0), rows.Float(1), job, rows.Text(job != 0 ? 4 : 3)});
@@ -40,13 +42,16 @@ QList<TReminderLine> DueReminders(TdmMain& data) {
     data.LoadDueReminders();
     QHash<int, int> jobs;
     TCliRows rows(data.Handle(),
-                  QStringLiteral("select idReminder, FIDJob from Reminder where DateTimeReminder<=? and FIDJob is not null"),
+                  QStringLiteral("select idReminder, FIDJob from Reminder where "
+                                 "DateTimeReminder<=? and FIDJob is not null"),
                   {TClock::Today() + 1});
     while (rows.Next()) jobs.insert(rows.Integer(0), rows.Integer(1));
     QList<TReminderLine> lines;
     const TDateTime now = TClock::Now();
     for (const TReminder& entry : data.Reminders())
-        if (entry.FTime <= now) lines.append({entry.FReminderId, entry.FTime, jobs.value(entry.FReminderId), entry.FCaption});
+        if (entry.FTime <= now)
+            lines.append(
+                {entry.FReminderId, entry.FTime, jobs.value(entry.FReminderId), entry.FCaption});
     return lines;
 }
 
@@ -57,7 +62,8 @@ int TCommandLine::RunReminders(TdmMain& data) {
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     if (!CheckWordCount(1)) return 2;
     if (!OpenBase(data)) return 1;
-    const QList<TReminderLine> lines = FArgs.Flag(QStringLiteral("due")) ? DueReminders(data) : AllReminders(data);
+    const QList<TReminderLine> lines =
+        FArgs.Flag(QStringLiteral("due")) ? DueReminders(data) : AllReminders(data);
     if (FArgs.Flag(QStringLiteral("json"))) {
         TCliOutput out(FOut);
         TCliJsonWriter json(out);
@@ -82,10 +88,11 @@ int TCommandLine::RunReminders(TdmMain& data) {
 
 int TCommandLine::RunRemind(TdmMain& data) {
     const QString action = FArgs.Word(1);
-    if (action != QLatin1String("add") && action != QLatin1String("delete")) return Usage(QStringLiteral("remind add|delete"));
+    if (action != QLatin1String("add") && action != QLatin1String("delete"))
+        return Usage(QStringLiteral("remind add|delete"));
     const bool adding = action == QLatin1String("add");
-    const QStringList unknown =
-        FArgs.Unknown(QStringList{"home", "base", "yes", "no"} + (adding ? QStringList{"at", "text"} : QStringList()));
+    const QStringList unknown = FArgs.Unknown(QStringList{"home", "base", "yes", "no"} +
+                                              (adding ? QStringList{"at", "text"} : QStringList()));
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     bool idOk = false;
     const int id = FArgs.Word(2).toInt(&idOk);
@@ -96,8 +103,10 @@ int TCommandLine::RunRemind(TdmMain& data) {
         if (!FArgs.Has(QStringLiteral("at")) || !FArgs.Has(QStringLiteral("text")))
             return Usage(QStringLiteral("нужны --at и --text"));
         if (!ParseCliMoment(FArgs.Value(QStringLiteral("at")), moment))
-            return Usage(QStringLiteral("--at в виде ДД.ММ.ГГГГ ЧЧ:ММ (такой день и время должны существовать)"));
-        if (FArgs.Value(QStringLiteral("text")).trimmed().isEmpty()) return Usage(QStringLiteral("пустой текст в --text"));
+            return Usage(QStringLiteral(
+                "--at в виде ДД.ММ.ГГГГ ЧЧ:ММ (такой день и время должны существовать)"));
+        if (FArgs.Value(QStringLiteral("text")).trimmed().isEmpty())
+            return Usage(QStringLiteral("пустой текст в --text"));
     }
     if (!OpenBase(data)) return 1;
 
@@ -111,9 +120,11 @@ int TCommandLine::RunRemind(TdmMain& data) {
         FOut << saved << '\n';
         return 0;
     }
-    // Looked up and deleted under one write lock: one deleted meanwhile is reported, not passed over.
+    // Looked up and deleted under one write lock: one deleted meanwhile is reported, not passed
+    // over.
     TTransactionScope transaction(data);
-    if (!data.SelectValue(QStringLiteral("select 1 from Reminder where idReminder=?"), {id}).isValid())
+    if (!data.SelectValue(QStringLiteral("select 1 from Reminder where idReminder=?"), {id})
+             .isValid())
         return Fail(QStringLiteral("Напоминание %1 не найдено.").arg(id));
     data.DeleteReminder(id);
     transaction.Commit();
