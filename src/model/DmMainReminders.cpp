@@ -93,11 +93,13 @@ void TdmMain::ReloadRemindersAfterRollback() {
 
 void TdmMain::LoadDueReminders() {
     // Everything due up to the start of tomorrow; the pop-up shows each once its time has come.
-    // A job reminder whose job is gone (left behind by an old base) is never shown.
+    // A job reminder whose job is gone (left behind by an old base) is never shown, nor one of a
+    // job already done: the row stays, and the reminder comes back if the job is reopened.
     auto rows = OpenSQL(QStringLiteral("select Reminder.idReminder, Reminder.DateTimeReminder, Job.IDJob, "
                                        "Reminder.TextReminder, Job.PlanJob from Reminder left join Job on "
                                        "Reminder.FIDJob=Job.IDJob where Reminder.DateTimeReminder<=? and "
-                                       "(Reminder.FIDJob is null or Reminder.FIDJob=0 or Job.IDJob is not null) "
+                                       "(Reminder.FIDJob is null or Reminder.FIDJob=0 or "
+                                       "(Job.IDJob is not null and coalesce(Job.Completed, 0)=0)) "
                                        "order by Reminder.DateTimeReminder"),
                         {TClock::Today() + 1});
     // Built aside, so a failed read leaves the list as it was.

@@ -47,6 +47,9 @@ void TFormBaseData::SetWriteCheck(TWriteCheck check) { WriteCheck() = std::move(
 TFormBaseData::TFormBaseData(QObject* parent)
     : QObject(parent), FConnectionName(QStringLiteral("zaro-") + QUuid::createUuid().toString(QUuid::Id128)) {
     Timer.setInterval(60000);
+    // A coarse timer may fire a few seconds early, which would leave a reminder of the coming
+    // minute waiting for one more tick.
+    Timer.setTimerType(Qt::PreciseTimer);
     connect(&Timer, &QTimer::timeout, this, [this] { TimerTick(); });
 }
 

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void dueUpToTheStartOfTomorrow();
     void dueListReadsThroughTheMomentIndex();
     void reminderOfADeletedJobNeverShows();
+    void reminderOfADoneJobWaitsUntilItIsReopened();
     void changesOfAnotherProgramShowAtTheNextTick();
     void aFailedReadKeepsTheList();
     void relativeText_data();
@@ -203,6 +204,23 @@ void TestReminders::reminderOfADeletedJobNeverShows() {
     QCOMPARE(Captions(data), QStringList{"своё"});
     QCOMPARE(TickAt(data, shown, At(10, 1)), QStringList{"своё"});
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder where FIDJob=?"), {job}).toInt(), 0);
+}
+
+void TestReminders::reminderOfADoneJobWaitsUntilItIsReopened() {
+    TClock::SetNow(At(10, 0));
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int id = JobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(9, 30), 3);
+    TJob job(data, id);
+    QCOMPARE(job.Load(), id);
+    job.Completed = true;
+    QCOMPARE(data.SaveJob(job), id);
+    TShown shown(data);
+    QCOMPARE(TickAt(data, shown, At(10, 1)), QStringList());
+    QCOMPARE(ReminderRows(data), 1);
+    job.Completed = false;
+    QCOMPARE(data.SaveJob(job), id);
+    QCOMPARE(TickAt(data, shown, At(10, 2)), QStringList{"Звонок"});
 }
 
 void TestReminders::changesOfAnotherProgramShowAtTheNextTick() {
