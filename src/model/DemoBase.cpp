@@ -214,7 +214,7 @@ void FillDemoBase(TdmMain& data) {
     event(QStringLiteral("Годовщина основания ООО «Ромашка»"), now.addDays(-1), 2009, 1);
     event(QStringLiteral("Новый год"), QDate(2000, 1, 1), 0, 2);
     event(QStringLiteral("Международный женский день"), QDate(2000, 3, 8), 0, 2);
-    event(QStringLiteral("Сдача квартальной отчётности"), now, now.year(), 2);
+    event(QStringLiteral("Сдача квартальной отчётности"), now, 0, 2);
 
     // The demo week shows its repeat copies from the start.
     data.ExtendSeriesHorizon(today + 7);

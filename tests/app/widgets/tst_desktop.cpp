@@ -100,13 +100,13 @@ public:
 // The real program, started on its own folder and user store as a user starts it.
 class TProgramRun {
 public:
-    explicit TProgramRun(const QString& home) {
+    explicit TProgramRun(const QString& home, const QStringList& more = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         environment.remove(QStringLiteral("ZARO_HOME"));
         FProcess.setProcessEnvironment(environment);
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-        FProcess.start(QStringLiteral(ZARO_PROGRAM), {QStringLiteral("--home"), home, QStringLiteral("--no-splash")});
+        FProcess.start(QStringLiteral(ZARO_PROGRAM), QStringList{QStringLiteral("--home"), home, QStringLiteral("--no-splash")} + more);
     }
     ~TProgramRun() {
         if (FProcess.state() == QProcess::NotRunning) return;
@@ -114,19 +114,19 @@ public:
         FProcess.waitForFinished();
     }
 
-    // The id of the main window once it is mapped, empty if it never shows. The tray icon's
-    // window bears the same name, but it is the small one.
-    QString WaitForWindow() {
-        QDeadlineTimer deadline(10000);
+    // The id of a visible window of the program with that title once it is mapped, empty if none
+    // shows in time. The tray icon's window bears the main window's name, but it is the small one.
+    QString WaitForWindow(const QString& title = QStringLiteral("ZARO"), int timeoutMs = 10000) {
+        QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired() && FProcess.state() != QProcess::NotRunning) {
             const QStringList ids = Run(QStringLiteral("xdotool"),
                                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                                          QStringLiteral("--pid"), QString::number(FProcess.processId()),
-                                         QStringLiteral("--name"), QStringLiteral("^ZARO$")})
+                                         QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString& id : ids)
                 if (ScreenGeometry(id).width() > 200) return id;
-            QTest::qWait(50);
+            QTest::qWait(200);
         }
         return QString();
     }
@@ -172,6 +172,7 @@ private Q_SLOTS:
     void dialogClosedAtOnceKeepsItsPlacement_data();
     void dialogClosedAtOnceKeepsItsPlacement();
     void qtOwnDialogsAreRussian();
+    void aReminderPopsUpWhenItsMinuteComes();
 };
 
 void TestDesktop::initTestCase() {
@@ -349,6 +350,24 @@ void TestDesktop::qtOwnDialogsAreRussian() {
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+}
+
+void TestDesktop::aReminderPopsUpWhenItsMinuteComes() {
+    QTemporaryDir home;
+    QProcess create;
+    create.start(QStringLiteral(ZARO_PROGRAM), {QStringLiteral("--home"), home.path(), QStringLiteral("base"),
+                                               QStringLiteral("create"), QStringLiteral("--demo")});
+    QVERIFY(create.waitForFinished(10000));
+    QCOMPARE(create.exitCode(), 0);
+    // The demonstration base reminds of today's 10:00 job at 09:45; the program's clock starts a
+    // minute before.
+    const QString clock = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 09:44");
+    TProgramRun run(home.path(), {QStringLiteral("--clock"), clock});
+    QVERIFY(!run.WaitForWindow().isEmpty());
+    QVERIFY(run.WaitForWindow(QStringLiteral("Напоминание"), 500).isEmpty());
+    const QString popUp = run.WaitForWindow(QStringLiteral("Напоминание"), 90000);
+    QVERIFY2(!popUp.isEmpty(), "no reminder within the minute");
+    QVERIFY(IsMapped(popUp.toULongLong()));
 }
 
 int main(int argc, char** argv) {

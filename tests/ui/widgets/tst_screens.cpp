@@ -1,8 +1,10 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,7 +30,14 @@
 #include "model/Customer.h"
 #include "model/Person.h"
 #include "model/Project.h"
+#include "model/CalendarEvent.h"
 #include "model/DemoBase.h"
+#include "model/ReminderObject.h"
+#include "reminders/widgets/FormEditEvent.h"
+#include "reminders/widgets/FormListEvents.h"
+#include "reminders/widgets/FormReminder.h"
+#include "reminders/widgets/FormShowReminder.h"
+#include "reminders/widgets/FrameListReminder.h"
 #include "model/DmMain.h"
 #include "storage/UserSettings.h"
 #include "storage/widgets/FormSettings.h"
@@ -123,6 +132,43 @@ std::unique_ptr<QWidget> JobEditor(TdmMain& data) {
     return form;
 }
 
+// The pop-up with every reminder the demonstration base has for today and tomorrow.
+std::unique_ptr<QWidget> ReminderPopUp(TdmMain& data) {
+    auto form = std::make_unique<TFormShowReminder>(data);
+    data.LoadDueReminders();
+    for (const TReminder& reminder : data.Reminders()) form->AddReminder(reminder);
+    return form;
+}
+
+std::unique_ptr<QWidget> ReminderEditor(TdmMain& data) {
+    const int id = data.SelectValue("select idReminder from Reminder where FIDJob is null").toInt();
+    edited = std::make_unique<TReminderObject>(data, id);
+    if (edited->Load() != id) qFatal("no free reminder in the demonstration base");
+    auto form = std::make_unique<TFormReminder>(data);
+    form->SetEditObject(edited.get());
+    return form;
+}
+
+std::unique_ptr<QWidget> EventEditor(TdmMain& data) {
+    const int id = data.SelectValue("select IDEvent from Events order by length(NameEvent) desc limit 1").toInt();
+    edited = std::make_unique<TCalendarEvent>(data, id);
+    if (edited->Load() != id) qFatal("no event in the demonstration base");
+    auto form = std::make_unique<TFormEditEvent>(data);
+    form->SetEditObject(edited.get());
+    return form;
+}
+
+// The events window announcing the coming fortnight, or listing the whole year.
+std::unique_ptr<QWidget> Events(TdmMain& data, int mode) {
+    data.Settings().DaysBefor = 14;
+    data.Settings().EventYestoday = true;
+    auto form = std::make_unique<TFormListEvents>(data);
+    form->SpinMonthFrom->setValue(1);
+    form->SpinMonthTo->setValue(12);
+    form->SetWindowMode(mode);
+    return form;
+}
+
 QList<TScreen> Screens() {
     return {
         {"view-jobs", [](TdmMain& data) { return View(data, 4); }},
@@ -146,6 +192,13 @@ QList<TScreen> Screens() {
         {"TFormPerson", [](TdmMain& data) { return Editor<TFormPerson, TPerson>(data, "Person"); }},
         {"TFormCustomer", [](TdmMain& data) { return Editor<TFormCustomer, TCustomer>(data, "Customer"); }},
         {"TFormProject", [](TdmMain& data) { return Editor<TFormProject, TProject>(data, "Project"); }},
+        {"TFormShowReminder", [](TdmMain& data) { return ReminderPopUp(data); }},
+        {"TFormReminder", [](TdmMain& data) { return ReminderEditor(data); }},
+        {"TFormBaseList-reminders",
+         [](TdmMain& data) { return List<TFrameListReminder>(data, TCustomFrameList::lmBrowse); }},
+        {"TFormListEvents-coming", [](TdmMain& data) { return Events(data, 0); }},
+        {"TFormListEvents-list", [](TdmMain& data) { return Events(data, 1); }},
+        {"TFormEditEvent", [](TdmMain& data) { return EventEditor(data); }},
         {"TFormSettings-main", [](TdmMain& data) { return Settings(data, 0); }},
         {"TFormSettings-events", [](TdmMain& data) { return Settings(data, 1); }},
         {"TFormSettings-updates", [](TdmMain& data) { return Settings(data, 2); }},
@@ -268,6 +321,12 @@ QList<TShownText> ShownTexts(QWidget* window) {
             for (int section = 0; section < header->count(); ++section)
                 texts.append({"column title", header->model()->headerData(section, header->orientation()).toString(),
                               header->font()});
+        else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model())
+            for (int row = 0; row < std::min(view->model()->rowCount(), 30); ++row)
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    const QString cell = view->model()->index(row, column).data().toString();
+                    if (!cell.isEmpty()) texts.append({"cell", cell, view->font()});
+                }
     }
     return texts;
 }
