@@ -27,6 +27,7 @@
 #include "lists/widgets/Grid.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "model/Job.h"
+#include "model/ReminderObject.h"
 #include "reminders/widgets/FormShowReminder.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void comingEventsAnnouncement_data();
     void comingEventsAnnouncement();
     void dueRemindersPopUpAndReachTheDesktopOnce();
+    void newReminderCommandReachesThePopUp();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -604,6 +606,11 @@ void TestFormMain::dueRemindersPopUpAndReachTheDesktopOnce() {
     QVERIFY(popUp);
     QVERIFY(popUp->isVisible());
     QCOMPARE(told.count(), 0);
+    // Going to the tray takes the pop-up along, and coming back brings it again.
+    window.HideOtherWindows();
+    QVERIFY(!popUp->isVisible());
+    window.ShowOtherWindows();
+    QVERIFY(popUp->isVisible());
 
     // Out of sight, only what comes up anew reaches the desktop, and only once.
     window.hide();
@@ -615,6 +622,34 @@ void TestFormMain::dueRemindersPopUpAndReachTheDesktopOnce() {
     data.TimerTick();
     QCOMPARE(told.count(), 1);
     QCOMPARE(window.ReminderWindow(), popUp.data());
+}
+
+void TestFormMain::newReminderCommandReachesThePopUp() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Reminder (TextReminder, DateTimeReminder) values ('Старое', ?)"),
+                 {TClock::Now() - EncodeTime(1, 0)});
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QPointer<TFormShowReminder> popUp = window.ReminderWindow();
+    QVERIFY(popUp);
+    QCOMPARE(popUp->ReminderCount(), 1);
+    // The editor the user fills in: a reminder due now.
+    home.Prompt.Editor = [&](TCustomObject& object) {
+        auto& reminder = dynamic_cast<TReminderObject&>(object);
+        reminder.TextReminder = QStringLiteral("Новое");
+        reminder.DateTimeReminder = TClock::Now();
+        return reminder.Save() > 0;
+    };
+    QCOMPARE(window.ActionNewRemind->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    // A list view in front does not keep the command from the user.
+    window.SetMainView(4);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 2);
+    QCOMPARE(popUp->ReminderCount(), 2);
 }
 
 QTEST_MAIN(TestFormMain)
