@@ -69,6 +69,25 @@ BENCHMARK(BM_LoadDueReminders_StaleBase)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
+// A minute's tick on the same base while nothing changed: the list is not read again.
+void BM_ShowDueReminders_StaleBase(benchmark::State& state) {
+    int stale = 0;
+    ZARO_BENCH_TRY(state, {
+        TdmMain& data = StaleBase(stale);
+        int shown = 0;
+        data.SetShowReminderHook([&shown](const TReminder&) { ++shown; });
+        data.LoadDueReminders();
+        for (auto _ : state) data.ShowDueReminders();
+        data.SetShowReminderHook(nullptr);
+        state.counters["entries"] = data.Reminders().size();
+    })
+    state.counters["past rows"] = stale;
+}
+BENCHMARK(BM_ShowDueReminders_StaleBase)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
 // What the announcement window reads and composes: both types, each through its own query.
 void BM_EventAnnouncements(benchmark::State& state) {
     TBenchBase& b = TBenchBase::Get();

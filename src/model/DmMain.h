@@ -198,11 +198,14 @@ protected:
 private:
     // After a rollback the due list may name reminders of copies that were never stored.
     void ReloadRemindersAfterRollback();
+    QString DueListMark();
     QString GetConfigText(const QString& key, const QString& missing);
     void SetConfigText(const QString& key, const QString& value);
 
     std::unique_ptr<TZAROSettings> FSettings;
     QList<TReminder> FReminders;
+    // What the base looked like when the due list was read (see DueListMark).
+    QString FDueListMark;
     std::function<void(const TReminder&)> FShowReminder;
     // Set while series copies are being saved: their rows go in through it, and a copy's failed
     // save lets its error through, so the whole generation rolls back and is reported only once.

@@ -91,7 +91,15 @@ void TdmMain::ReloadRemindersAfterRollback() {
     }
 }
 
+QString TdmMain::DueListMark() {
+    // data_version moves with every commit of another connection, total_changes with every row
+    // this one wrote; both are read without touching a table.
+    return SelectValue(QStringLiteral("pragma data_version")).toString() + QLatin1Char('/') +
+           SelectValue(QStringLiteral("select total_changes()")).toString();
+}
+
 void TdmMain::LoadDueReminders() {
+    const QString mark = DueListMark();
     // Everything due up to the start of tomorrow; the pop-up shows each once its time has come.
     // A job reminder whose job is gone (left behind by an old base) is never shown, nor one of a
     // job already done: the row stays, and the reminder comes back if the job is reopened.
@@ -113,14 +121,16 @@ void TdmMain::LoadDueReminders() {
         due.append(entry);
     }
     FReminders = std::move(due);
+    FDueListMark = mark;
 }
 
 void TdmMain::ShowDueReminders() {
     if (!FShowReminder) return;
-    // Read again each time: a reminder another program added, moved or stopped, or whose job it
-    // deleted, is shown as the base holds it now. A base that cannot be read keeps the last list.
+    // Read again whenever the base changed since the last read, here or in another program: a
+    // reminder added, moved or stopped, or whose job was deleted or done, is shown as the base
+    // holds it now. A base that cannot be read keeps the last list.
     try {
-        LoadDueReminders();
+        if (DueListMark() != FDueListMark) LoadDueReminders();
     } catch (const EDatabaseError&) {
     }
     const TDateTime now = TClock::Now();

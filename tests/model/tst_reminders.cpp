@@ -28,6 +28,7 @@ private Q_SLOTS:
     void reminderOfADeletedJobNeverShows();
     void reminderOfADoneJobWaitsUntilItIsReopened();
     void changesOfAnotherProgramShowAtTheNextTick();
+    void anotherConnectionsWriteIsReadAtTheNextTick();
     void aFailedReadKeepsTheList();
     void relativeText_data();
     void relativeText();
@@ -179,6 +180,8 @@ void TestReminders::dueListReadsThroughTheMomentIndex() {
     sqlite3_trace_v2(data.Handle(), SQLITE_TRACE_STMT, CollectStatement, &statements);
     data.LoadDueReminders();
     sqlite3_trace_v2(data.Handle(), 0, nullptr, nullptr);
+    // Besides the two marks of the base's state, one statement reads the list.
+    statements.removeIf([](const QString& sql) { return !sql.contains(QStringLiteral("from Reminder")); });
     QCOMPARE(statements.size(), 1);
     auto plan = data.OpenSQL(QStringLiteral("explain query plan ") + statements[0], {X + 1});
     QStringList details;
@@ -237,6 +240,25 @@ void TestReminders::changesOfAnotherProgramShowAtTheNextTick() {
     data.ExecSQL(QStringLiteral("delete from Job where IDJob=?"), {job});
     FreeReminder(data, QStringLiteral("Из командной строки"), At(10, 1));
     QCOMPARE(TickAt(data, shown, At(10, 1)), QStringList{"Из командной строки"});
+}
+
+void TestReminders::anotherConnectionsWriteIsReadAtTheNextTick() {
+    TClock::SetNow(At(10, 0));
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.FCurrentDay = X;
+    FreeReminder(data, QStringLiteral("Своё"), At(9, 0));
+    TShown shown(data);
+    data.LoadDueReminders();
+    QCOMPARE(TickAt(data, shown, At(10, 1)), QStringList{"Своё"});
+    TScriptedPrompt otherPrompt;
+    TdmMain other;
+    other.SetPrompt(&otherPrompt);
+    QVERIFY(other.OpenDatabaseFile(data.DatabasePath()));
+    FreeReminder(other, QStringLiteral("Чужое"), At(9, 30));
+    QCOMPARE(TickAt(data, shown, At(10, 2)), QStringList({"Своё", "Чужое"}));
+    other.ExecSQL(QStringLiteral("delete from Reminder where TextReminder='Своё'"));
+    QCOMPARE(TickAt(data, shown, At(10, 3)), QStringList{"Чужое"});
 }
 
 void TestReminders::aFailedReadKeepsTheList() {
