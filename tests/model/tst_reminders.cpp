@@ -10,6 +10,7 @@
 #include "reminders/ReminderTimeText.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
+#include "support/ReminderRows.h"
 #include "support/InsertRow.h"
 #include "support/SecondProgram.h"
 #include "support/TestHome.h"
@@ -49,15 +50,6 @@ TDateTime At(int hours, int minutes, int seconds = 0) { return X + EncodeTime(ho
 
 int FreeReminder(TdmMain& data, const QString& text, TDateTime moment) {
     return InsertRow(data, QStringLiteral("Reminder"), {{"TextReminder", text}, {"DateTimeReminder", moment}});
-}
-
-int JobWithReminder(TdmMain& data, const QString& title, TDateTime date, TDateTime start, int remindFor) {
-    TJob job(data);
-    job.PlanJob = title;
-    job.JobDate = date;
-    job.TimePlanStart = start;
-    job.RemindFor = remindFor;
-    return data.SaveJob(job);
 }
 
 QVariant StoredMoment(TdmMain& data, int reminderId) {
@@ -199,7 +191,7 @@ void TestReminders::reminderOfADeletedJobNeverShows() {
     InsertRow(data, QStringLiteral("Reminder"), {{"FIDJob", 999}, {"DateTimeReminder", At(9, 0)}});
     InsertRow(data, QStringLiteral("Reminder"),
               {{"FIDJob", 0}, {"TextReminder", QStringLiteral("своё")}, {"DateTimeReminder", At(9, 0)}});
-    const int job = JobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(9, 30), 3);
+    const int job = AddJobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(9, 30), 3);
     TShown shown(data);
     data.LoadDueReminders();
     QCOMPARE(Captions(data), QStringList({"своё", "Звонок"}));
@@ -213,7 +205,7 @@ void TestReminders::reminderOfADoneJobWaitsUntilItIsReopened() {
     TClock::SetNow(At(10, 0));
     TTestHome home;
     TdmMain& data = home.Data();
-    const int id = JobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(9, 30), 3);
+    const int id = AddJobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(9, 30), 3);
     TJob job(data, id);
     QCOMPARE(job.Load(), id);
     job.Completed = true;
@@ -231,7 +223,7 @@ void TestReminders::changesOfAnotherProgramShowAtTheNextTick() {
     TTestHome home;
     TdmMain& data = home.Data();
     data.FCurrentDay = X;
-    const int job = JobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(10, 5), 1);
+    const int job = AddJobWithReminder(data, QStringLiteral("Звонок"), X, EncodeTime(10, 5), 1);
     TShown shown(data);
     data.LoadDueReminders();
     QCOMPARE(TickAt(data, shown, At(10, 0)), QStringList{"Звонок"});
@@ -299,7 +291,7 @@ void TestReminders::relativeText() {
 void TestReminders::targetOfAReminder() {
     TTestHome home;
     TdmMain& data = home.Data();
-    JobWithReminder(data, QStringLiteral("Встреча"), X, EncodeTime(9, 0), 2);
+    AddJobWithReminder(data, QStringLiteral("Встреча"), X, EncodeTime(9, 0), 2);
     const int jobReminder = data.SelectValue(QStringLiteral("select idReminder from Reminder")).toInt();
     const int free = FreeReminder(data, QStringLiteral("Позвонить"), At(13, 30));
     TDateTime target = 0;
@@ -369,7 +361,7 @@ void TestReminders::stopClearsTheJobsLeadTime() {
     TClock::SetNow(At(10, 0));
     TTestHome home;
     TdmMain& data = home.Data();
-    const int job = JobWithReminder(data, QStringLiteral("Отчёт"), X, EncodeTime(10, 30), 4);
+    const int job = AddJobWithReminder(data, QStringLiteral("Отчёт"), X, EncodeTime(10, 30), 4);
     const int jobReminder = data.SelectValue(QStringLiteral("select idReminder from Reminder")).toInt();
     const int free = FreeReminder(data, QStringLiteral("Позвонить"), At(9, 0));
     data.LoadDueReminders();
@@ -411,7 +403,7 @@ void TestReminders::writesFromTwoProgramsAtOnce() {
                   {{"NameEvent", QStringLiteral("Событие %1").arg(i)}, {"DayEvent", 1}, {"MonthEvent", 1}, {"TypeofEvent", 1}});
     }
     data.CommitTrans();
-    for (int i = 0; i < kCount / 2; ++i) JobWithReminder(data, QStringLiteral("Дело %1").arg(i), X, At(11, 0), 1);
+    for (int i = 0; i < kCount / 2; ++i) AddJobWithReminder(data, QStringLiteral("Дело %1").arg(i), X, At(11, 0), 1);
     data.LoadDueReminders();
     const QList<TReminder> entries = data.Reminders();
 

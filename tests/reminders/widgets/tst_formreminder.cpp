@@ -10,6 +10,7 @@
 #include "reminders/widgets/ReminderEditorSetup.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "support/ReminderRows.h"
 #include "support/TestHome.h"
 #include "ui/widgets/ChangeEvent.h"
 
@@ -76,11 +77,7 @@ void TestFormReminder::init() {
 }
 
 int TestFormReminder::AddFree(const QString& text, TDateTime moment, int jobId) {
-    TReminderObject reminder(Data());
-    reminder.TextReminder = text;
-    reminder.DateTimeReminder = moment;
-    reminder.FIDJob = jobId;
-    return reminder.Save();
+    return AddFreeReminder(Data(), text, moment, jobId);
 }
 
 void TestFormReminder::theRecordIsShownInTheFields_data() {

@@ -11,6 +11,7 @@
 #include "reminders/widgets/FormShowReminder.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "support/ReminderRows.h"
 #include "support/TestHome.h"
 #include "ui/widgets/ChangeEvent.h"
 
@@ -82,22 +83,14 @@ void TestFormShowReminder::cleanup() {
 }
 
 int TestFormShowReminder::AddFree(const QString& text, TDateTime moment) {
-    TReminderObject reminder(Data());
-    reminder.TextReminder = text;
-    reminder.DateTimeReminder = moment;
-    return reminder.Save();
+    return AddFreeReminder(Data(), text, moment);
 }
 
 int TestFormShowReminder::AddJobReminder(const QString& text, TDateTime start, int remindFor,
                                          int* jobId) {
-    TJob job(Data());
-    job.JobDate = TClock::Today();
-    job.PlanJob = text;
-    job.TimePlanStart = start;
-    job.RemindFor = remindFor;
-    const int id = job.Save();
+    const int id = AddJobWithReminder(Data(), text, TClock::Today(), start, remindFor);
     if (jobId) *jobId = id;
-    return Data().SelectValue("select idReminder from Reminder where FIDJob=?", {id}).toInt();
+    return ReminderOfJob(Data(), id);
 }
 
 TFormShowReminder* TestFormShowReminder::Popup() {

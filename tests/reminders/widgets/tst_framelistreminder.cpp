@@ -11,6 +11,7 @@
 #include "reminders/widgets/FrameListReminder.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "support/ReminderRows.h"
 #include "support/TestHome.h"
 #include "ui/widgets/ChangeEvent.h"
 
@@ -41,11 +42,7 @@ private:
     TdmMain& Data() { return FHome->Data(); }
     int AddFree(const QString& text, TDateTime moment);
     int AddJob(const QString& text, int remindFor);
-    int ReminderOf(int jobId) {
-        return Data()
-            .SelectValue("select idReminder from Reminder where FIDJob=?", {jobId})
-            .toInt();
-    }
+    int ReminderOf(int jobId) { return ReminderOfJob(Data(), jobId); }
     TFrameListReminder* OpenList();
     QStringList Shown(const QString& field) const;
 
@@ -65,20 +62,12 @@ void TestFrameListReminder::cleanup() {
 }
 
 int TestFrameListReminder::AddFree(const QString& text, TDateTime moment) {
-    TReminderObject reminder(Data());
-    reminder.TextReminder = text;
-    reminder.DateTimeReminder = moment;
-    return reminder.Save();
+    return AddFreeReminder(Data(), text, moment);
 }
 
 // A job of today at 10:00 with a lead-time choice, so its reminder falls within today.
 int TestFrameListReminder::AddJob(const QString& text, int remindFor) {
-    TJob job(Data());
-    job.JobDate = TClock::Today();
-    job.TimePlanStart = EncodeTime(10, 0);
-    job.PlanJob = text;
-    job.RemindFor = remindFor;
-    return job.Save();
+    return AddJobWithReminder(Data(), text, TClock::Today(), EncodeTime(10, 0), remindFor);
 }
 
 TFrameListReminder* TestFrameListReminder::OpenList() {
