@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/CommandLine.h"
+#include "support/CliRun.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
 
@@ -25,11 +26,7 @@ private Q_SLOTS:
     void deleteRacingALinkNeverLeavesItDangling();
 
 private:
-    struct TResult {
-        int Code;
-        QString Out;
-        QString Err;
-    };
+    using TResult = TCliResult;
     TResult Run(TTestHome& home, QStringList arguments);
 };
 
@@ -57,11 +54,7 @@ std::unique_ptr<QProcess> StartZaro(const TTestHome& home, const QStringList& ar
 }  // namespace
 
 TestCliReferences::TResult TestCliReferences::Run(TTestHome& home, QStringList arguments) {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    arguments = QStringList{"--home", home.Path()} + arguments;
-    const int code = TCommandLine(outStream, errStream).Run(arguments);
-    return {code, out, err};
+    return RunCommandLine(home, arguments);
 }
 
 void TestCliReferences::listsSortByRussianNamesAndShowDeletedLinksEmpty() {

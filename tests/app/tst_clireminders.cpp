@@ -7,6 +7,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "storage/Clock.h"
+#include "support/CliRun.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
 
@@ -27,11 +28,7 @@ class TestCliReminders : public QObject {
     void twoProgramsAtOnceBothLand();
 
   private:
-    struct TResult {
-        int Code;
-        QString Out;
-        QString Err;
-    };
+    using TResult = TCliResult;
     TResult Run(TTestHome& home, QStringList arguments);
 };
 
@@ -72,11 +69,7 @@ std::unique_ptr<QProcess> StartZaro(const TTestHome& home, const QStringList& ar
 }  // namespace
 
 TestCliReminders::TResult TestCliReminders::Run(TTestHome& home, QStringList arguments) {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    arguments = QStringList{"--home", home.Path()} + arguments;
-    const int code = TCommandLine(outStream, errStream).Run(arguments);
-    return {code, out, err};
+    return RunCommandLine(home, arguments);
 }
 
 void TestCliReminders::init() {

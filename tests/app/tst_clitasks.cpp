@@ -6,6 +6,7 @@
 #include "app/cli/CommandLine.h"
 #include "lists/TaskDelete.h"
 #include "storage/Clock.h"
+#include "support/CliRun.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
 
@@ -25,17 +26,8 @@ private Q_SLOTS:
     void deleteRacingAJobNeverLeavesItDangling();
 
 private:
-    struct TResult {
-        int Code;
-        QString Out;
-        QString Err;
-    };
-    TResult Run(QStringList arguments) {
-        QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        const int code = TCommandLine(outStream, errStream).Run(QStringList{"--home", FHome->Path()} + arguments);
-        return {code, out, err};
-    }
+    using TResult = TCliResult;
+    TResult Run(const QStringList& arguments) { return RunCommandLine(*FHome, arguments); }
     static QStringList Names(const QString& json, const char* key = "NameTask") {
         QStringList names;
         for (const auto& row : QJsonDocument::fromJson(json.toUtf8()).array())

@@ -8,6 +8,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "storage/Clock.h"
+#include "support/CliRun.h"
 #include "support/TestHome.h"
 
 class TestCommandLine : public QObject {
@@ -38,23 +39,14 @@ private Q_SLOTS:
     void helpNamesTheWindowOption();
 
 private:
-    struct TResult {
-        int Code;
-        QString Out;
-        QString Err;
-    };
+    using TResult = TCliResult;
     TResult Run(TTestHome& home, QStringList arguments);
 };
 
 void TestCommandLine::init() { TClock::SetNow(EncodeDate(2026, 12, 9) + EncodeTime(7, 0)); }  // a Wednesday morning
 
 TestCommandLine::TResult TestCommandLine::Run(TTestHome& home, QStringList arguments) {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    arguments.prepend(home.Path());
-    arguments.prepend(QStringLiteral("--home"));
-    const int code = TCommandLine(outStream, errStream).Run(arguments);
-    return {code, out, err};
+    return RunCommandLine(home, arguments);
 }
 
 void TestCommandLine::usageErrors_data() {
