@@ -63,18 +63,19 @@ TSummaryReport ReportByLink(TdmMain& data, const QString& table, const QString& 
 }  // namespace
 
 TSummaryReport ReportByTask(TdmMain& data, TDateTime start, TDateTime end) {
-    // The tasks with jobs in the period, their own sums, and all their ancestors (UNION keeps each
-    // task once, so a loop in the tree ends the climb); a job whose task is gone counts as none.
+    // The sums of each task's own jobs, grouped on the job's link alone (no lookup per job), then
+    // all ancestors of those tasks: UNION keeps each task once, so a loop in the tree ends the climb.
+    // Jobs without a task or whose task is gone form the one row without a key.
     const QString sql = QStringLiteral(
-        "with recursive Own(id, Plan, Fact) as (select Task.IDTask, sum(Job.TimePlanExecution), "
-        "sum(Job.TimeFactExecution) from Job left join Task on Task.IDTask=Job.FIDTask where %1 "
-        "group by Task.IDTask), "
-        "Tree(id) as (select id from Own where id is not null union select Task.FIDParentTask from Task "
+        "with recursive Own(id, Plan, Fact) as (select Job.FIDTask, sum(Job.TimePlanExecution), "
+        "sum(Job.TimeFactExecution) from Job where %1 group by Job.FIDTask), "
+        "Tree(id) as (select id from Own where id>0 union select Task.FIDParentTask from Task "
         "join Tree on Task.IDTask=Tree.id where Task.FIDParentTask>0) "
         "select Task.IDTask as id, Task.FIDParentTask as IDParent, Task.NameTask as Name, "
         "coalesce(Own.Plan,0) as Plan, coalesce(Own.Fact,0) as Fact "
         "from Tree join Task on Task.IDTask=Tree.id left join Own on Own.id=Tree.id "
-        "union all select null, null, null, Plan, Fact from Own where id is null").arg(kPeriod);
+        "union all select null, null, null, sum(Plan), sum(Fact) from Own "
+        "where not exists (select 1 from Task where Task.IDTask=Own.id) having count(*)>0").arg(kPeriod);
     TSummaryReport report = ReadRows(data, sql, PeriodParams(start, end), true);
     SumTaskTree(report.Rows);
     SortRows(report.Rows);
