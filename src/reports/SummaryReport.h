@@ -3,12 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include "reports/SummaryGrouping.h"
 #include "storage/DayCount.h"
 
 class TdmMain;
-
-// The four ways the planned and the spent time of a period are totalled.
-enum class TSummaryGrouping { Task, Project, Customer, KindJob };
 
 // Key of the row that gathers the jobs without a task, project, customer or category (or whose
 // link points at a row that no longer exists).

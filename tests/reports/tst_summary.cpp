@@ -17,6 +17,8 @@ private Q_SLOTS:
     void periodTakesWholeDaysAtBothEnds_data();
     void periodTakesWholeDaysAtBothEnds();
     void taskTreeLoopIsCutAndStillTotalled();
+    void groupingsHaveTitlesAndWords_data();
+    void groupingsHaveTitlesAndWords();
 
 private:
     int Add(const QString& table, const QString& name) {
@@ -130,8 +132,7 @@ void TestSummary::periodTakesWholeDaysAtBothEnds() {
     QFETCH(bool, counted);
     const int task = AddTask(QStringLiteral("T"));
     AddJob(jobDate, 1, 1, {{QStringLiteral("FIDTask"), task}});
-    for (TSummaryGrouping grouping : {TSummaryGrouping::Task, TSummaryGrouping::Project, TSummaryGrouping::Customer,
-                                      TSummaryGrouping::KindJob}) {
+    for (TSummaryGrouping grouping : SummaryGroupings()) {
         const TSummaryReport report = BuildSummary(FHome->Data(), grouping, start, end);
         QCOMPARE(report.Rows.size(), counted ? 1 : 0);
         QCOMPARE(Hours(report.TotalPlan), QString::number(counted ? 1 : 0));
@@ -161,6 +162,26 @@ void TestSummary::taskTreeLoopIsCutAndStillTotalled() {
     QCOMPARE(Describe(report), (QStringList{"A 7.5/7.5", "C 4/4 in A", "B 2.5/2.5 in A", "S 1/0.5", "Under 0.5/0.5 in B",
                                             "Orphan 3/0.25"}));
     QCOMPARE(Hours(report.TotalPlan), QStringLiteral("11.5"));
+}
+
+void TestSummary::groupingsHaveTitlesAndWords_data() {
+    QTest::addColumn<TSummaryGrouping>("grouping");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("task") << TSummaryGrouping::Task << QStringLiteral("Задача") << QStringLiteral("task");
+    QTest::newRow("project") << TSummaryGrouping::Project << QStringLiteral("Проект") << QStringLiteral("project");
+    QTest::newRow("customer") << TSummaryGrouping::Customer << QStringLiteral("Заказчик") << QStringLiteral("customer");
+    QTest::newRow("category") << TSummaryGrouping::KindJob << QStringLiteral("Категория") << QStringLiteral("category");
+}
+
+void TestSummary::groupingsHaveTitlesAndWords() {
+    QFETCH(TSummaryGrouping, grouping);
+    QFETCH(QString, title);
+    QFETCH(QString, word);
+    QCOMPARE(SummaryNameTitle(grouping), title);
+    QCOMPARE(SummaryGroupingWord(grouping), word);
+    QCOMPARE(SummaryGroupingFromWord(word.toUpper()), std::optional(grouping));
+    QCOMPARE(SummaryGroupingFromWord(word + QLatin1Char('s')), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestSummary)
