@@ -1,0 +1,120 @@
+#include "reports/XlsxWriter.h"
+
+#include <QDir>
+#include <algorithm>
+#include <xlsxwriter.h>
+
+#include "reports/ExportFileTarget.h"
+#include "reports/ExportFileText.h"
+
+namespace {
+
+constexpr double kMinColumnWidth = 8;
+constexpr double kMaxColumnWidth = 60;
+
+struct TSheetFormats {
+    lxw_format* Title = nullptr;
+    lxw_format* Date = nullptr;
+    lxw_format* Duration = nullptr;
+};
+
+// Writes one value; returns the length of the text the cell shows, for the column's width.
+qsizetype WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const TExportColumn& column,
+                    const QVariant& value, const TSheetFormats& formats, lxw_error* error) {
+    if (column.Kind == TExportKind::Text) {
+        if (value.isNull()) return 0;
+        const QString text = CleanCellText(value.toString());
+        if (text.isEmpty()) return 0;
+        // Always a string cell: a text such as "=1+1" stays text, never a formula.
+        *error = worksheet_write_string(sheet, row, col, text.toUtf8().constData(), nullptr);
+        qsizetype longest = 0;
+        for (const QStringView line : QStringView(text).split(u'\n')) longest = std::max(longest, line.size());
+        return longest;
+    }
+    lxw_format* format = column.Kind == TExportKind::Date       ? formats.Date
+                         : column.Kind == TExportKind::Duration ? formats.Duration
+                                                                : nullptr;
+    double number = 0;
+    if (!ExportDayCount(value, &number)) {
+        if (!column.NullAsZero) {
+            if (format) *error = worksheet_write_blank(sheet, row, col, format);
+            return 0;
+        }
+        number = 0;
+    }
+    *error = worksheet_write_number(sheet, row, col, number, format);
+    switch (column.Kind) {
+    case TExportKind::Date: return 10;
+    case TExportKind::Duration: return FormatDurationHours(number).size();
+    default: return QString::number(number).size();
+    }
+}
+
+QString WriteReason(lxw_error error) {
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("не хватает памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("нельзя создать файл");
+    case LXW_ERROR_CREATING_TMPFILE: return QStringLiteral("нельзя создать временный файл");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return QStringLiteral("слишком много строк для листа");
+    default: return QStringLiteral("файл не дописан, возможно, нет места на диске (код %1)").arg(int(error));
+    }
+}
+
+}  // namespace
+
+bool WriteXlsx(const TExportTable& table, const QString& path, QString* reason) {
+    if (table.Rows.size() >= LXW_ROW_MAX) {
+        *reason = WriteReason(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+        return false;
+    }
+    TExportFileTarget target(path);
+    if (!target.Create(reason)) return false;
+
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(target.TemporaryPath()).constData());
+    if (!workbook) {
+        *reason = WriteReason(LXW_ERROR_CREATING_XLSX_FILE);
+        return false;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Лист1");
+    TSheetFormats formats;
+    formats.Title = workbook_add_format(workbook);
+    format_set_bold(formats.Title);
+    formats.Date = workbook_add_format(workbook);
+    format_set_num_format(formats.Date, "dd.mm.yyyy");
+    formats.Duration = workbook_add_format(workbook);
+    format_set_num_format(formats.Duration, "[h]:mm");
+
+    lxw_error error = LXW_NO_ERROR;
+    QList<qsizetype> widths;
+    for (lxw_col_t col = 0; col < lxw_col_t(table.Columns.size()); ++col) {
+        const QString title = CleanCellText(table.Columns[col].Title);
+        widths += title.size();
+        if (error == LXW_NO_ERROR)
+            error = worksheet_write_string(sheet, 0, col, title.toUtf8().constData(), formats.Title);
+    }
+    for (lxw_row_t row = 0; row < lxw_row_t(table.Rows.size()) && error == LXW_NO_ERROR; ++row) {
+        const QVariantList& values = table.Rows[row];
+        for (lxw_col_t col = 0; col < lxw_col_t(table.Columns.size()) && error == LXW_NO_ERROR; ++col) {
+            const QVariant value = col < lxw_col_t(values.size()) ? values[col] : QVariant();
+            widths[col] = std::max(widths[col], WriteCell(sheet, row + 1, col, table.Columns[col], value, formats, &error));
+        }
+    }
+    for (lxw_col_t col = 0; col < lxw_col_t(table.Columns.size()) && error == LXW_NO_ERROR; ++col) {
+        const TExportKind kind = table.Columns[col].Kind;
+        lxw_format* format = kind == TExportKind::Date       ? formats.Date
+                             : kind == TExportKind::Duration ? formats.Duration
+                                                             : nullptr;
+        const double width = std::clamp(double(widths[col]) + 2, kMinColumnWidth, kMaxColumnWidth);
+        error = worksheet_set_column(sheet, col, col, width, format);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+
+    // Closing writes the file and frees the workbook, also after an earlier error.
+    const lxw_error closed = workbook_close(workbook);
+    if (error == LXW_NO_ERROR) error = closed;
+    if (error != LXW_NO_ERROR) {
+        *reason = WriteReason(error);
+        return false;
+    }
+    return target.Commit(reason);
+}

@@ -1,0 +1,282 @@
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <unistd.h>
+
+#include "reports/ExportFileText.h"
+#include "reports/XlsxWriter.h"
+#include "storage/DayCount.h"
+
+namespace {
+
+struct TCell {
+    QString Type;  // "s" shared string, "n" number, "" blank (the sheet writes no type for numbers)
+    QString Value;
+    int Style = 0;
+    bool Formula = false;
+};
+
+struct TSheet {
+    QMap<QString, TCell> Cells;
+    QStringList RowNumbers;
+    QMap<int, double> ColumnWidths;  // by 1-based column
+    QString FrozenPane;              // "ySplit,state"
+    QStringList Strings;
+    QList<int> StyleNumberFormats;   // numFmtId of each cell style
+    QMap<int, QString> NumberFormats;
+
+    QString Text(const QString& ref) const {
+        const TCell cell = Cells.value(ref);
+        return cell.Type == QLatin1String("s") ? Strings.value(cell.Value.toInt()) : QString();
+    }
+    QString Format(const QString& ref) const {
+        return NumberFormats.value(StyleNumberFormats.value(Cells.value(ref).Style), QStringLiteral("General"));
+    }
+};
+
+QByteArray Unzip(const QString& file, const QString& member) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0) return {};
+    return unzip.readAllStandardOutput();
+}
+
+TSheet ReadSheet(const QString& file) {
+    TSheet sheet;
+    QXmlStreamReader xml(Unzip(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto attributes = xml.attributes();
+        if (xml.name() == QLatin1String("row")) {
+            sheet.RowNumbers += attributes.value(QLatin1String("r")).toString();
+        } else if (xml.name() == QLatin1String("c")) {
+            ref = attributes.value(QLatin1String("r")).toString();
+            sheet.Cells[ref] = {attributes.value(QLatin1String("t")).toString(), {},
+                                attributes.value(QLatin1String("s")).toInt(), false};
+        } else if (xml.name() == QLatin1String("v")) {
+            sheet.Cells[ref].Value = xml.readElementText();
+            if (sheet.Cells[ref].Type.isEmpty()) sheet.Cells[ref].Type = QStringLiteral("n");
+        } else if (xml.name() == QLatin1String("f")) {
+            sheet.Cells[ref].Formula = true;
+        } else if (xml.name() == QLatin1String("col")) {
+            for (int col = attributes.value(QLatin1String("min")).toInt();
+                 col <= attributes.value(QLatin1String("max")).toInt(); ++col)
+                sheet.ColumnWidths[col] = attributes.value(QLatin1String("width")).toDouble();
+        } else if (xml.name() == QLatin1String("pane")) {
+            sheet.FrozenPane = attributes.value(QLatin1String("ySplit")).toString() + u',' +
+                               attributes.value(QLatin1String("state")).toString();
+        }
+    }
+    xml.clear();
+    xml.addData(Unzip(file, QStringLiteral("xl/sharedStrings.xml")));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("si")) sheet.Strings += QString();
+        else if (xml.name() == QLatin1String("t")) sheet.Strings.last() += xml.readElementText();
+    }
+    xml.clear();
+    xml.addData(Unzip(file, QStringLiteral("xl/styles.xml")));
+    bool inCellStyles = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs")) inCellStyles = false;
+        if (token != QXmlStreamReader::StartElement) continue;
+        const auto attributes = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt"))
+            sheet.NumberFormats[attributes.value(QLatin1String("numFmtId")).toInt()] =
+                attributes.value(QLatin1String("formatCode")).toString();
+        else if (xml.name() == QLatin1String("cellXfs"))
+            inCellStyles = true;
+        else if (inCellStyles && xml.name() == QLatin1String("xf"))
+            sheet.StyleNumberFormats += attributes.value(QLatin1String("numFmtId")).toInt();
+    }
+    return sheet;
+}
+
+const QString kLongText = QString(40000, u'ж');
+
+TExportTable Fixture() {
+    TExportTable table;
+    table.Columns = {{QStringLiteral("Дата"), TExportKind::Date},
+                     {QStringLiteral("Потрачено"), TExportKind::Duration, true},
+                     {QStringLiteral("Наименование"), TExportKind::Text},
+                     {QStringLiteral("Число"), TExportKind::Number},
+                     {QStringLiteral("Начало"), TExportKind::Duration}};
+    table.Rows = {
+        {EncodeDate(2026, 12, 10), 1.0 + EncodeTime(3, 5), QStringLiteral("Годовой отчёт"), 1.5, 0.25},
+        {QDate(2026, 12, 11), QVariant(), QStringLiteral("=HYPERLINK(\"http://x\")"), QVariant(), QVariant()},
+        {QVariant(), EncodeTime(0, 30), QStringLiteral("до\x01\x07по\r\nсле\x1f"), 3, QVariant()},
+        {EncodeDate(2026, 12, 12), 0.0, kLongText, -2, QVariant()},
+        {EncodeDate(2026, 12, 13), 0.0, QStringLiteral("@cmd"), QVariant(), QVariant()},
+    };
+    return table;
+}
+
+// Runs as another user while it lives when the test runs as root, who may write anywhere.
+class TAsOtherUser {
+public:
+    TAsOtherUser() : FSwitched(::geteuid() == 0 && ::seteuid(65534) == 0) {}
+    ~TAsOtherUser() {
+        if (FSwitched) QVERIFY(::seteuid(0) == 0);
+    }
+
+private:
+    bool FSwitched;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TXlsxWriterTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(FDir.isValid());
+        FFile = FDir.filePath(QStringLiteral("отчет.xlsx"));
+        QString reason;
+        QVERIFY2(WriteXlsx(Fixture(), FFile, &reason), qPrintable(reason));
+        QVERIFY(reason.isEmpty());
+        FSheet = ReadSheet(FFile);
+        QVERIFY2(!FSheet.Cells.isEmpty(), "unzip could not read the workbook back");
+    }
+
+    void cells_data() {
+        QTest::addColumn<QString>("ref");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("title") << "B1" << "s" << "Потрачено" << "General";
+        QTest::newRow("last title") << "E1" << "s" << "Начало" << "General";
+        QTest::newRow("date") << "A2" << "n" << "46366" << "dd.mm.yyyy";
+        QTest::newRow("date from QDate") << "A3" << "n" << "46367" << "dd.mm.yyyy";
+        QTest::newRow("empty date") << "A4" << "" << "" << "dd.mm.yyyy";
+        QTest::newRow("duration past a day") << "B2" << "n" << QString::number(1.0 + EncodeTime(3, 5), 'g', 17)
+                                             << "[h]:mm";
+        QTest::newRow("empty duration as 0:00") << "B3" << "n" << "0" << "[h]:mm";
+        QTest::newRow("empty duration left empty") << "E3" << "" << "" << "[h]:mm";
+        QTest::newRow("cyrillic text") << "C2" << "s" << "Годовой отчёт" << "General";
+        QTest::newRow("formula-like text") << "C3" << "s" << "=HYPERLINK(\"http://x\")" << "General";
+        QTest::newRow("at-sign text") << "C6" << "s" << "@cmd" << "General";
+        QTest::newRow("control characters removed") << "C4" << "s" << "допо\nсле" << "General";
+        QTest::newRow("number") << "D2" << "n" << "1.5" << "General";
+        QTest::newRow("negative number") << "D5" << "n" << "-2" << "General";
+    }
+    void cells() {
+        QFETCH(QString, ref);
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        const TCell cell = FSheet.Cells.value(ref);
+        QCOMPARE(cell.Type, type);
+        QVERIFY(!cell.Formula);
+        if (type == QLatin1String("s"))
+            QCOMPARE(FSheet.Text(ref), value);
+        else if (type == QLatin1String("n"))
+            QCOMPARE(cell.Value.toDouble(), value.toDouble());
+        QCOMPARE(FSheet.Format(ref), format);
+    }
+
+    void sheetHoldsOneTitleRowAndEveryDataRow() {
+        QCOMPARE(FSheet.RowNumbers, (QStringList{"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(FSheet.FrozenPane, QStringLiteral("1,frozen"));
+        for (const TCell& cell : FSheet.Cells) QVERIFY(!cell.Formula);
+        const QByteArray xml = Unzip(FFile, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(!xml.contains("<f>") && !xml.contains("<f "));
+        for (const QString& text : FSheet.Strings)
+            for (const QChar c : text) QVERIFY(c.unicode() >= 0x20 || c == u'\n' || c == u'\t');
+    }
+
+    void longTextIsCutWithAMark() {
+        const QString text = FSheet.Text(QStringLiteral("C5"));
+        QCOMPARE(text.size(), kCellTextLimit);
+        QVERIFY(text.endsWith(u'…'));
+        QVERIFY(text.startsWith(kLongText.left(1000)));
+    }
+
+    void columnsFitTheirTexts() {
+        QVERIFY(FSheet.ColumnWidths.value(1) >= 10);                                          // "dd.mm.yyyy"
+        QVERIFY(FSheet.ColumnWidths.value(2) >= QStringLiteral("Потрачено").size());
+        QVERIFY(FSheet.ColumnWidths.value(3) >= 60 && FSheet.ColumnWidths.value(3) < 61);  // capped
+        QVERIFY(FSheet.ColumnWidths.value(4) < 20);
+    }
+
+    void failedWriteKeepsTheEarlierFile_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("name taken by a folder") << "name taken by a folder";
+    }
+    void failedWriteKeepsTheEarlierFile() {
+        QFETCH(QString, failure);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QDir folder(root.path());
+        QVERIFY(folder.mkdir(QStringLiteral("out")));
+        QVERIFY(folder.cd(QStringLiteral("out")));
+        QString target = folder.filePath(QStringLiteral("отчет.xlsx"));
+        QByteArray earlier = "earlier report";
+        if (failure == QLatin1String("missing folder")) {
+            target = folder.filePath(QStringLiteral("нет/отчет.xlsx"));
+            earlier.clear();
+        } else if (failure == QLatin1String("name taken by a folder")) {
+            QVERIFY(folder.mkdir(QStringLiteral("отчет.xlsx")));
+            earlier.clear();
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        }
+        const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                              QFile::ReadOther | QFile::ExeOther;
+        if (failure == QLatin1String("read-only folder")) {
+            QVERIFY(QFile::setPermissions(root.path(), readOnly | QFile::WriteOwner));
+            QVERIFY(QFile::setPermissions(folder.path(), readOnly));
+        }
+        bool written = true;
+        QString reason;
+        {
+            TAsOtherUser otherUser;
+            written = WriteXlsx(Fixture(), target, &reason);
+        }
+        QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner);
+        QVERIFY(!written);
+        QVERIFY(!reason.isEmpty());
+        QVERIFY2(reason.contains(QRegularExpression(QStringLiteral("[а-я]"))), qPrintable(reason));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        if (!earlier.isEmpty()) QCOMPARE(ReadAll(target), earlier);
+        QCOMPARE(ExportErrorMessage(reason), QStringLiteral("Произошла обшибка при экспорте (") + reason + u')');
+    }
+
+    void rewriteReplacesTheEarlierFileAndKeepsItsRights() {
+        QTemporaryDir root;
+        const QString target = root.filePath(QStringLiteral("отчет.xlsx"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+        file.close();
+        const auto rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+        QVERIFY(QFile::setPermissions(target, rights));
+        QString reason;
+        QVERIFY2(WriteXlsx(Fixture(), target, &reason), qPrintable(reason));
+        QCOMPARE(ReadSheet(target).RowNumbers.size(), 6);
+        QCOMPARE(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), rights);
+        QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+private:
+    QTemporaryDir FDir;
+    QString FFile;
+    TSheet FSheet;
+};
+
+QTEST_GUILESS_MAIN(TXlsxWriterTest)
+#include "tst_xlsx.moc"
