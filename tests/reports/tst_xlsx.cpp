@@ -10,6 +10,7 @@
 #include "reports/ExportFileText.h"
 #include "reports/XlsxWriter.h"
 #include "storage/DayCount.h"
+#include "support/SecondProgram.h"
 
 namespace {
 
@@ -128,6 +129,26 @@ public:
 private:
     bool FSwitched;
 };
+
+constexpr int kWritesAtOnce = 15;
+
+TExportTable SecondProgramTable() {
+    TExportTable table;
+    table.Columns = {{QStringLiteral("Наименование"), TExportKind::Text}};
+    table.Rows = {{QStringLiteral("второй")}, {QStringLiteral("второй")}};
+    return table;
+}
+
+// The second program: writes its own table to the file again and again.
+int RunWorker(const QStringList& arguments) {
+    QString reason;
+    for (int i = 0; i < kWritesAtOnce; ++i)
+        if (!WriteXlsx(SecondProgramTable(), arguments.value(0), &reason)) {
+            qWarning("%s", qPrintable(reason));
+            return 1;
+        }
+    return 0;
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -272,11 +293,33 @@ private Q_SLOTS:
         QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    void twoProgramsWritingOneFileLeaveAWholeWorkbook() {
+        QTemporaryDir root;
+        const QString target = root.filePath(QStringLiteral("отчет.xlsx"));
+        const auto second = StartWorker({target});
+        QString reason;
+        for (int i = 0; i < kWritesAtOnce; ++i) {
+            QVERIFY2(WriteXlsx(Fixture(), target, &reason), qPrintable(reason));
+            // Whichever program wrote last, the file read is always one whole workbook.
+            const qsizetype rows = ReadSheet(target).RowNumbers.size();
+            QVERIFY2(rows == Fixture().Rows.size() + 1 || rows == SecondProgramTable().Rows.size() + 1,
+                     qPrintable(QString::number(rows)));
+        }
+        QVERIFY(Finished(*second));
+        QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("отчет.xlsx")});
+    }
+
 private:
     QTemporaryDir FDir;
     QString FFile;
     TSheet FSheet;
 };
 
-QTEST_GUILESS_MAIN(TXlsxWriterTest)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--worker") == 0) return RunWorker(app.arguments().mid(2));
+    TXlsxWriterTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_xlsx.moc"
