@@ -1,6 +1,7 @@
 #include "reports/CsvWriter.h"
 
 #include <QFile>
+#include <cerrno>
 
 #include "reports/ExportFileTarget.h"
 #include "reports/ExportFileText.h"
@@ -60,13 +61,13 @@ bool WriteCsv(const TExportTable& table, const QString& path, QString* reason) {
     if (!target.Create(reason)) return false;
     const QByteArray data = CsvText(table);
     QFile file(target.TemporaryPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() || !file.flush()) {
-        *reason = QStringLiteral("файл не дописан, возможно, нет места на диске");
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        *reason = QStringLiteral("файл не дописан, возможно, нет места на диске");
+    errno = 0;
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+    if (written) file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        const int systemError = errno;
+        *reason = QStringLiteral("файл не дописан: ") +
+                  (systemError != 0 ? SystemErrorReason(systemError) : file.errorString());
         return false;
     }
     return target.Commit(reason);

@@ -5,19 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-static QString SystemErrorText(int code) {
-    switch (code) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return QStringLiteral("нет прав на запись");
-    case EISDIR: return QStringLiteral("под этим именем папка");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("нет места на диске");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("файл занят");
-    default: return QStringLiteral("системная ошибка %1").arg(code);
-    }
-}
+#include "reports/ExportFileText.h"
 
 TExportFileTarget::TExportFileTarget(const QString& path)
     : FPath(QFileInfo(path).absoluteFilePath()),
@@ -50,7 +38,7 @@ bool TExportFileTarget::Commit(QString* reason) {
     // QFile::rename refuses an existing target; the system call replaces it in one step.
     if (std::rename(QFile::encodeName(FTemporary.fileName()).constData(), QFile::encodeName(FPath).constData()) != 0) {
         *reason = QStringLiteral("нельзя заменить файл «%1»: %2")
-                      .arg(QDir::toNativeSeparators(FPath), SystemErrorText(errno));
+                      .arg(QDir::toNativeSeparators(FPath), SystemErrorReason(errno));
         return false;
     }
     FTemporary.setAutoRemove(false);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cerrno>
 #include <cmath>
 
 #include "storage/DayCount.h"
@@ -63,6 +64,20 @@ QString FormatDurationHours(double days) {
     const qint64 whole = minutes < 0 ? -minutes : minutes;
     return (minutes < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 60) + u':' +
            QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString SystemErrorReason(int code) {
+    switch (code) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("нет прав на запись");
+    case EISDIR: return QStringLiteral("под этим именем папка");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("нет места на диске");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("файл занят");
+    default: return QStringLiteral("системная ошибка %1").arg(code);
+    }
 }
 
 QString ExportErrorMessage(const QString& reason) {

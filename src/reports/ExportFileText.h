@@ -18,5 +18,8 @@ bool ExportDayCount(const QVariant& value, double* days);
 // "27:05" for 1 day 3 hours 5 minutes: hours past 24 kept, rounded to the minute.
 QString FormatDurationHours(double days);
 
+// A system error number (errno) as a short Russian reason.
+QString SystemErrorReason(int code);
+
 // The message shown to the user when writing an export file failed for the given reason.
 QString ExportErrorMessage(const QString& reason);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 #include "reports/ExportFileTarget.h"
@@ -50,13 +51,15 @@ qsizetype WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const TE
     }
 }
 
-QString WriteReason(lxw_error error) {
+QString WriteReason(lxw_error error, int systemError = 0) {
     switch (error) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("не хватает памяти");
     case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("нельзя создать файл");
     case LXW_ERROR_CREATING_TMPFILE: return QStringLiteral("нельзя создать временный файл");
     case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return QStringLiteral("слишком много строк для листа");
-    default: return QStringLiteral("файл не дописан, возможно, нет места на диске (код %1)").arg(int(error));
+    default:
+        if (systemError != 0) return QStringLiteral("файл не дописан: ") + SystemErrorReason(systemError);
+        return QStringLiteral("файл не дописан (ошибка %1)").arg(int(error));
     }
 }
 
@@ -110,10 +113,12 @@ bool WriteXlsx(const TExportTable& table, const QString& path, QString* reason) 
     worksheet_freeze_panes(sheet, 1, 0);
 
     // Closing writes the file and frees the workbook, also after an earlier error.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (error == LXW_NO_ERROR) error = closed;
     if (error != LXW_NO_ERROR) {
-        *reason = WriteReason(error);
+        *reason = WriteReason(error, systemError);
         return false;
     }
     return target.Commit(reason);

@@ -2,11 +2,14 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <unistd.h>
 
+#include "reports/CsvWriter.h"
 #include "reports/ExportFileText.h"
 #include "reports/XlsxWriter.h"
 #include "storage/DayCount.h"
@@ -139,8 +142,43 @@ TExportTable SecondProgramTable() {
     return table;
 }
 
+// Random Cyrillic texts that do not compress: a workbook far larger than a small disk.
+TExportTable IncompressibleTable() {
+    QRandomGenerator random(7);
+    TExportTable table;
+    table.Columns = {{QStringLiteral("Наименование"), TExportKind::Text}};
+    for (int row = 0; row < 400; ++row) {
+        QString text;
+        for (int i = 0; i < 500; ++i) text += QChar(u'а' + random.bounded(32));
+        table.Rows += QVariantList{text};
+    }
+    return table;
+}
+
+QByteArray ReadAll(const QString& path);
+
+// Runs on a small disk mounted at the folder: the export fails and the earlier file stays.
+int RunDiskFullWorker(const QString& folder, const QString& format) {
+    const QString name = QStringLiteral("отчет.") + format;
+    const QString target = folder + u'/' + name;
+    QFile earlier(target);
+    if (!earlier.open(QIODevice::WriteOnly) || earlier.write("earlier") != 7) return 2;
+    earlier.close();
+    QString reason;
+    const bool written = format == QLatin1String("csv") ? WriteCsv(IncompressibleTable(), target, &reason)
+                                                        : WriteXlsx(IncompressibleTable(), target, &reason);
+    if (written) return 3;
+    if (!reason.contains(QStringLiteral("нет места на диске")) || ReadAll(target) != "earlier") {
+        qWarning("%s", qPrintable(reason));
+        return 4;
+    }
+    if (QDir(folder).entryList(QDir::Files | QDir::Hidden) != QStringList{name}) return 5;
+    return 0;
+}
+
 // The second program: writes its own table to the file again and again.
 int RunWorker(const QStringList& arguments) {
+    if (arguments.value(0) == QLatin1String("disk-full")) return RunDiskFullWorker(arguments.value(1), arguments.value(2));
     QString reason;
     for (int i = 0; i < kWritesAtOnce; ++i)
         if (!WriteXlsx(SecondProgramTable(), arguments.value(0), &reason)) {
@@ -307,6 +345,31 @@ private Q_SLOTS:
         }
         QVERIFY(Finished(*second));
         QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("отчет.xlsx")});
+    }
+
+    void fullDiskLeavesTheEarlierFile_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("csv") << "csv";
+    }
+    void fullDiskLeavesTheEarlierFile() {
+        QFETCH(QString, format);
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            QSKIP("a small disk of its own needs root and unshare");
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("disk")));
+        // The small disk lives in a mount namespace of its own and vanishes with it.
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QStringLiteral("unshare"),
+                      {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                       QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; exec \"$2\" --worker disk-full \"$1\" \"$3\""),
+                       QStringLiteral("sh"), root.filePath(QStringLiteral("disk")), QCoreApplication::applicationFilePath(),
+                       format});
+        QVERIFY(process.waitForFinished(60000));
+        if (process.exitCode() == 77) QSKIP("no small disk could be mounted here");
+        QCOMPARE(process.exitCode(), 0);
     }
 
 private:
