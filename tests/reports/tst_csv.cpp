@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "reports/CsvWriter.h"
+#include "reports/ExportFileText.h"
 #include "storage/DayCount.h"
 
 Q_DECLARE_METATYPE(TExportKind)
@@ -52,6 +53,27 @@ private Q_SLOTS:
         const QByteArray csv = CsvText(table);
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(QString::fromUtf8(csv.mid(3)), QStringLiteral("А;Б\r\n") + field + QStringLiteral(";x\r\n"));
+    }
+
+    void cellText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clean");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("tab and line feed kept") << QStringLiteral("а\tб\nв") << QStringLiteral("а\tб\nв");
+        QTest::newRow("CR LF and CR become line feeds") << QStringLiteral("а\r\nб\rв") << QStringLiteral("а\nб\nв");
+        QTest::newRow("C0, DEL and C1 removed") << QStringLiteral("а\x00\x7f\u0085б") << QStringLiteral("аб");
+        QTest::newRow("lone surrogate removed") << QString(QChar(0xD800)) + u'а' << QStringLiteral("а");
+        QTest::newRow("pair kept") << emoji << emoji;
+        QTest::newRow("at the limit kept") << QString(kCellTextLimit, u'ж') << QString(kCellTextLimit, u'ж');
+        QTest::newRow("over the limit cut") << QString(kCellTextLimit + 1, u'ж')
+                                            << QString(kCellTextLimit - 1, u'ж') + u'…';
+        QTest::newRow("cut keeps a pair whole") << QString(kCellTextLimit - 2, u'ж') + emoji + emoji
+                                                << QString(kCellTextLimit - 2, u'ж') + u'…';
+    }
+    void cellText() {
+        QFETCH(QString, text);
+        QFETCH(QString, clean);
+        QCOMPARE(CleanCellText(text), clean);
     }
 
     void everyRowIsOneLine() {
