@@ -1,0 +1,81 @@
+#include "reports/widgets/SummaryChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QHorizontalBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+QString BarName(const TSummaryRow& row, const QString& noneName) {
+    return row.Id == kSummaryNoneId && row.Name.isEmpty() ? noneName : row.Name;
+}
+
+}  // namespace
+
+TSummaryChart::TSummaryChart(QWidget* parent) : QChartView(parent) {
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+    setMinimumHeight(160);
+}
+
+void TSummaryChart::SetRows(const QList<TSummaryRow>& rows, const QString& noneName) {
+    QList<TSummaryRow> bars;
+    for (const TSummaryRow& row : rows)
+        if (row.ParentId == 0) bars << row;
+    std::stable_sort(bars.begin(), bars.end(), [](const TSummaryRow& a, const TSummaryRow& b) {
+        return a.Fact != b.Fact ? a.Fact > b.Fact : a.Plan > b.Plan;
+    });
+    FCategories.clear();
+    FPlanHours.clear();
+    FFactHours.clear();
+    for (int i = 0; i < bars.size(); ++i) {
+        if (i == kMaxBars) {
+            FCategories << QStringLiteral("Остальные");
+            FPlanHours << 0;
+            FFactHours << 0;
+        }
+        if (i >= kMaxBars) {
+            FPlanHours.last() += bars[i].Plan * 24;
+            FFactHours.last() += bars[i].Fact * 24;
+            continue;
+        }
+        FCategories << BarName(bars[i], noneName);
+        FPlanHours << bars[i].Plan * 24;
+        FFactHours << bars[i].Fact * 24;
+    }
+
+    auto* plan = new QBarSet(QStringLiteral("План"));
+    auto* fact = new QBarSet(QStringLiteral("Факт"));
+    QStringList axisNames;
+    double largest = 0;
+    // A horizontal series draws its first category at the bottom: feed it from the last bar up.
+    for (qsizetype i = FCategories.size() - 1; i >= 0; --i) {
+        *plan << FPlanHours[i];
+        *fact << FFactHours[i];
+        axisNames << FCategories[i];
+        largest = std::max({largest, FPlanHours[i], FFactHours[i]});
+    }
+    auto* series = new QHorizontalBarSeries;
+    series->append(plan);
+    series->append(fact);
+
+    QChart* view = chart();
+    view->removeAllSeries();
+    for (QAbstractAxis* axis : view->axes()) {
+        view->removeAxis(axis);
+        delete axis;
+    }
+    view->addSeries(series);
+    auto* names = new QBarCategoryAxis;
+    names->append(axisNames);
+    view->addAxis(names, Qt::AlignLeft);
+    series->attachAxis(names);
+    auto* hours = new QValueAxis;
+    hours->setRange(0, largest > 0 ? largest * 1.05 : 1);
+    hours->setLabelFormat(QStringLiteral("%.0f"));
+    hours->setTitleText(QStringLiteral("часы"));
+    view->addAxis(hours, Qt::AlignBottom);
+    series->attachAxis(hours);
+}

@@ -1,0 +1,264 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QtTest>
+
+#include "reports/widgets/FormReportSvod.h"
+#include "reports/widgets/FrameDbGrid.h"
+#include "reports/widgets/SummaryChart.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
+#include "support/InsertRow.h"
+#include "support/TestHome.h"
+#include "ui/widgets/ChangeEvent.h"
+
+Q_DECLARE_METATYPE(TSummaryGrouping)
+
+// The summary window driven as a user would: the period presets and the dates picked by hand, the
+// four groupings in their tables and charts, the totals row, and jobs saved while it is open.
+class TestFormReportSvod : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { TChangeEvent::Install(); }
+    void init();
+    void cleanup();
+    void presetsBuildEveryGroupingForTheirPeriod_data();
+    void presetsBuildEveryGroupingForTheirPeriod();
+    void aDatePickedByHandMakesThePeriodCustom();
+    void aTaskCarriesItsSubtasksInTheTree();
+    void footerTotalsThePeriodAndPercentsFollowThePlan();
+    void chartShowsTheTenLargestAndTheRestAsOneBar();
+    void aJobSavedElsewhereShowsUpAtOnce();
+    void theWindowIsOpenedOnceAndRaisedAfterwards();
+
+  private:
+    // A project, customer, category and task all of the name, with one job on the day.
+    void AddJobOfName(const QString& name, TDateTime day, double planHours, double factHours) {
+        TdmMain& data = FHome->Data();
+        QVariantMap job{{QStringLiteral("JobDate"), day},
+                        {QStringLiteral("TimePlanExecution"), planHours * kOneHour},
+                        {QStringLiteral("TimeFactExecution"), factHours * kOneHour}};
+        job.insert(
+            QStringLiteral("FIDProject"),
+            InsertRow(data, QStringLiteral("Project"), {{QStringLiteral("NameProject"), name}}));
+        job.insert(
+            QStringLiteral("FIDCustomer"),
+            InsertRow(data, QStringLiteral("Customer"), {{QStringLiteral("NameCustomer"), name}}));
+        job.insert(
+            QStringLiteral("FIDKindJob"),
+            InsertRow(data, QStringLiteral("KindJob"), {{QStringLiteral("NameKindJob"), name}}));
+        job.insert(QStringLiteral("FIDTask"),
+                   InsertRow(data, QStringLiteral("Task"), {{QStringLiteral("NameTask"), name}}));
+        InsertRow(data, QStringLiteral("Job"), job);
+    }
+    int AddTask(const QString& name, const QVariant& parent = {}) {
+        return InsertRow(
+            FHome->Data(), QStringLiteral("Task"),
+            {{QStringLiteral("NameTask"), name}, {QStringLiteral("FIDParentTask"), parent}});
+    }
+    void AddJob(double planHours, double factHours, const QVariantMap& links = {}) {
+        QVariantMap values = links;
+        values.insert(QStringLiteral("JobDate"), FToday);
+        values.insert(QStringLiteral("TimePlanExecution"), planHours * kOneHour);
+        values.insert(QStringLiteral("TimeFactExecution"), factHours * kOneHour);
+        InsertRow(FHome->Data(), QStringLiteral("Job"), values);
+    }
+    // "Name plan fact change share" of each row, children indented under their parent.
+    static QStringList Lines(const TFramedbgrid& frame, const QModelIndex& parent = {},
+                             const QString& indent = {}) {
+        QStringList lines;
+        const QAbstractItemModel* model = frame.View()->model();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            QStringList cells;
+            for (int column = 0; column < TFramedbgrid::ColumnCount; ++column)
+                cells << model->index(row, column, parent).data().toString();
+            lines << indent + cells.join(QLatin1Char(' ')).trimmed();
+            lines << Lines(frame, model->index(row, 0, parent), indent + QStringLiteral("  "));
+        }
+        return lines;
+    }
+    static QStringList Names(const TFramedbgrid& frame) {
+        QStringList names;
+        const QAbstractItemModel* model = frame.View()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString();
+        return names;
+    }
+    static QString Percent(double value) { return QLocale().toString(value, 'f', 2); }
+
+    std::unique_ptr<TTestHome> FHome;
+    // A Thursday.
+    const TDateTime FToday = EncodeDate(2026, 3, 12);
+};
+
+void TestFormReportSvod::init() {
+    TClock::SetNow(FToday + 10 * kOneHour);
+    FHome = std::make_unique<TTestHome>();
+}
+
+void TestFormReportSvod::cleanup() {
+    FHome.reset();
+    TClock::Reset();
+}
+
+void TestFormReportSvod::presetsBuildEveryGroupingForTheirPeriod_data() {
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("today") << "Сегодня" << QDate(2026, 3, 12) << QDate(2026, 3, 12)
+                           << QStringList{"d12"};
+    QTest::newRow("yesterday") << "Вчера" << QDate(2026, 3, 11) << QDate(2026, 3, 11)
+                               << QStringList{"d11"};
+    QTest::newRow("this week") << "Неделя текущая" << QDate(2026, 3, 9) << QDate(2026, 3, 15)
+                               << QStringList{"d12", "d11"};
+    QTest::newRow("last week") << "Неделя прошлая" << QDate(2026, 3, 2) << QDate(2026, 3, 8)
+                               << QStringList{"d04"};
+    QTest::newRow("this month") << "Месяц текущий" << QDate(2026, 3, 1) << QDate(2026, 3, 31)
+                                << QStringList{"d12", "d11", "d04"};
+    QTest::newRow("last month") << "Месяц прошлый" << QDate(2026, 2, 1) << QDate(2026, 2, 28)
+                                << QStringList{"d20"};
+}
+
+void TestFormReportSvod::presetsBuildEveryGroupingForTheirPeriod() {
+    QFETCH(QString, preset);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QStringList, names);
+    AddJobOfName(QStringLiteral("d12"), FToday, 1, 4);
+    AddJobOfName(QStringLiteral("d11"), FToday - 1, 1, 3);
+    AddJobOfName(QStringLiteral("d04"), EncodeDate(2026, 3, 4), 1, 2);
+    AddJobOfName(QStringLiteral("d20"), EncodeDate(2026, 2, 20), 1, 1);
+    TFormReportSvod window(FHome->Data());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Сводный отчет"));
+    QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("Месяц текущий"));
+    QCOMPARE(window.PageControl1->currentIndex(), 0);
+
+    window.ComboBox1->setCurrentIndex(window.ComboBox1->findText(preset));
+    QCOMPARE(window.DateTimePickerStart->date(), start);
+    QCOMPARE(window.DateTimePickerEnd->date(), end);
+    QCOMPARE(window.ComboBox1->currentText(), preset);
+    const QList<std::pair<TSummaryGrouping, QString>> frames{
+        {TSummaryGrouping::Project, QStringLiteral("frDBgridByProject")},
+        {TSummaryGrouping::Customer, QStringLiteral("frDBgridByCustomer")},
+        {TSummaryGrouping::Task, QStringLiteral("frDBgridByTask")},
+        {TSummaryGrouping::KindJob, QStringLiteral("frDBgridByKindJob")}};
+    for (const auto& [grouping, name] : frames) {
+        TFramedbgrid* frame = window.findChild<TFramedbgrid*>(name);
+        QVERIFY2(frame == window.Frame(grouping), qPrintable(name));
+        QCOMPARE(frame->Model()->headerData(0, Qt::Horizontal).toString(),
+                 SummaryNameTitle(grouping));
+        QCOMPARE(Names(*frame), names);
+        QCOMPARE(window.Chart(grouping)->Categories(), names);
+    }
+}
+
+void TestFormReportSvod::aDatePickedByHandMakesThePeriodCustom() {
+    AddJobOfName(QStringLiteral("d12"), FToday, 1, 4);
+    AddJobOfName(QStringLiteral("d20"), EncodeDate(2026, 2, 20), 1, 1);
+    TFormReportSvod window(FHome->Data());
+    QCOMPARE(Names(*window.Frame(TSummaryGrouping::Project)), QStringList{"d12"});
+    const int builds = window.BuildCount();
+
+    window.DateTimePickerStart->setDate(QDate(2026, 2, 20));
+    QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("Произвольный"));
+    QCOMPARE(window.DateTimePickerStart->date(), QDate(2026, 2, 20));
+    QCOMPARE(window.DateTimePickerEnd->date(), QDate(2026, 3, 31));
+    QCOMPARE(window.BuildCount(), builds + 1);
+    QCOMPARE(Names(*window.Frame(TSummaryGrouping::Customer)), (QStringList{"d12", "d20"}));
+
+    // A single day: both ends are included.
+    window.DateTimePickerEnd->setDate(QDate(2026, 2, 20));
+    QCOMPARE(Names(*window.Frame(TSummaryGrouping::KindJob)), QStringList{"d20"});
+}
+
+void TestFormReportSvod::aTaskCarriesItsSubtasksInTheTree() {
+    const int root = AddTask(QStringLiteral("Root"));
+    const int parent = AddTask(QStringLiteral("Parent"), root);
+    const int child = AddTask(QStringLiteral("Child"), parent);
+    AddJob(2, 1, {{QStringLiteral("FIDTask"), parent}});
+    AddJob(3, 2, {{QStringLiteral("FIDTask"), child}});
+    AddJob(1, 1);
+    TFormReportSvod window(FHome->Data());
+    const QString share = Percent(3.0 / 4 * 100);
+    QCOMPARE(Lines(*window.Frame(TSummaryGrouping::Task)),
+             (QStringList{"Root 05:00 03:00 " + Percent(60) + " " + share,
+                          "  Parent 05:00 03:00 " + Percent(60) + " " + share,
+                          "    Child 03:00 02:00 " + Percent(200.0 / 3) + " " + Percent(50),
+                          "01:00 01:00 " + Percent(100) + " " + Percent(25)}));
+    QCOMPARE(window.Frame(TSummaryGrouping::Task)->FooterText(TFramedbgrid::ColumnPlan),
+             QStringLiteral("06:00"));
+    // Only the top-level tasks are bars, so the tree's hours count once.
+    TSummaryChart* chart = window.Chart(TSummaryGrouping::Task);
+    QCOMPARE(chart->Categories(), (QStringList{"Root", "(без задачи)"}));
+    QCOMPARE(chart->PlanHours(), (QList<double>{5, 1}));
+    QCOMPARE(chart->FactHours(), (QList<double>{3, 1}));
+}
+
+void TestFormReportSvod::footerTotalsThePeriodAndPercentsFollowThePlan() {
+    const int p1 = InsertRow(FHome->Data(), QStringLiteral("Project"),
+                             {{QStringLiteral("NameProject"), "P1"}});
+    const int p2 = InsertRow(FHome->Data(), QStringLiteral("Project"),
+                             {{QStringLiteral("NameProject"), "P2"}});
+    AddJob(6, 3, {{QStringLiteral("FIDProject"), p1}});
+    AddJob(20, 20, {{QStringLiteral("FIDProject"), p1}});
+    AddJob(0, 7, {{QStringLiteral("FIDProject"), p2}});
+    TFormReportSvod window(FHome->Data());
+    TFramedbgrid* frame = window.Frame(TSummaryGrouping::Project);
+    // Hours past a day stay hours; a row without plan has no percentage of it.
+    QCOMPARE(Lines(*frame),
+             (QStringList{"P1 26:00 23:00 " + Percent(2300.0 / 26) + " " + Percent(2300.0 / 30),
+                          "P2 00:00 07:00  " + Percent(700.0 / 30)}));
+    QCOMPARE(frame->FooterText(TFramedbgrid::ColumnPlan), QStringLiteral("26:00"));
+    QCOMPARE(frame->FooterText(TFramedbgrid::ColumnFact), QStringLiteral("30:00"));
+    QCOMPARE(frame->FooterText(TFramedbgrid::ColumnPercentChange), Percent(3000.0 / 26));
+    QCOMPARE(frame->FooterText(TFramedbgrid::ColumnPercentTotal), QStringLiteral("100"));
+    QCOMPARE(frame->FooterText(TFramedbgrid::ColumnName), QString());
+}
+
+void TestFormReportSvod::chartShowsTheTenLargestAndTheRestAsOneBar() {
+    QStringList expected;
+    for (int i = 1; i <= 13; ++i) {
+        const QString name = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        const int project = InsertRow(FHome->Data(), QStringLiteral("Project"),
+                                      {{QStringLiteral("NameProject"), name}});
+        AddJob(1, 14 - i, {{QStringLiteral("FIDProject"), project}});
+        if (i <= 10) expected << name;
+    }
+    TFormReportSvod window(FHome->Data());
+    TSummaryChart* chart = window.Chart(TSummaryGrouping::Project);
+    QCOMPARE(chart->Categories(), expected << QStringLiteral("Остальные"));
+    QCOMPARE(chart->FactHours().last(), 3.0 + 2 + 1);
+    QCOMPARE(chart->PlanHours().last(), 3.0);
+    QCOMPARE(window.Frame(TSummaryGrouping::Project)->Model()->rowCount(), 13);
+}
+
+void TestFormReportSvod::aJobSavedElsewhereShowsUpAtOnce() {
+    TFormReportSvod window(FHome->Data());
+    window.show();
+    QVERIFY(Names(*window.Frame(TSummaryGrouping::Project)).isEmpty());
+    AddJobOfName(QStringLiteral("new"), FToday, 1, 1);
+    QVERIFY(Names(*window.Frame(TSummaryGrouping::Project)).isEmpty());
+    BroadcastToForms(WM_JOB_CHANGED, 1, CHANGE_CREATED);
+    QCOMPARE(Names(*window.Frame(TSummaryGrouping::Project)), QStringList{"new"});
+    QCOMPARE(window.Chart(TSummaryGrouping::KindJob)->Categories(), QStringList{"new"});
+}
+
+void TestFormReportSvod::theWindowIsOpenedOnceAndRaisedAfterwards() {
+    QWidget owner;
+    QPointer<TFormReportSvod> single;
+    TFormReportSvod* first = ShowSummaryReport(FHome->Data(), &owner, single);
+    QCOMPARE(single.data(), first);
+    first->showMinimized();
+    QCOMPARE(ShowSummaryReport(FHome->Data(), &owner, single), first);
+    QVERIFY(!(first->windowState() & Qt::WindowMinimized));
+    first->close();
+    QTRY_VERIFY(single.isNull());
+}
+
+QTEST_MAIN(TestFormReportSvod)
+#include "tst_formreportsvod.moc"
