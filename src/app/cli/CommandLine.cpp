@@ -10,7 +10,7 @@
 
 namespace {
 const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "customers", "persons", "projects",
-                            "customer", "person", "project", "reminders", "remind", "events", "event", "help"};
+                            "customer", "person", "project", "reminders", "remind", "events", "event", "report", "help"};
 }
 
 bool TCommandLine::IsCommand(const QStringList& arguments) {
@@ -60,6 +60,10 @@ QString TCommandLine::Usage() {
         "  event add --day Д --month М [--year Г] --name Т [--type 1|2]\n"
         "  event set N [--day Д] [--month М] [--year Г] [--name Т]\n"
         "  event delete N\n"
+        "  report summary --by task|project|customer|category --from Д --to Д [--json|--csv|--xlsx ФАЙЛ]\n"
+        "                                           плановое и затраченное время периода по группам\n"
+        "  report jobs --from Д --to Д [--place N,N...] [--project N] [--customer N] [--json|--csv|--xlsx ФАЙЛ]\n"
+        "                                           отчет по делам периода; --csv в стандартный вывод\n"
         "Связь снимает 0 (--customer 0, --person 0, --priority 0). Проект без --customer берёт заказчика\n"
         "своего контакта; без --priority приоритет берётся у выбранного заказчика (проектом — если своего\n"
         "нет) и у контакта проекта.\n"
@@ -127,6 +131,7 @@ int TCommandLine::RunCommand(const QString& command) {
     else if (command == QLatin1String("remind")) result = RunRemind(data);
     else if (command == QLatin1String("events")) result = RunEvents(data);
     else if (command == QLatin1String("event")) result = RunEvent(data);
+    else if (command == QLatin1String("report")) result = RunReport(data);
     return result;
 }
 

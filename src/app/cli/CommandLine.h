@@ -4,9 +4,11 @@
 #include <QTextStream>
 
 #include "app/cli/CliArguments.h"
+#include "storage/DayCount.h"
 
 class TdmMain;
 enum class TReferenceKind;
+struct TExportTable;
 
 // The program's command line: the same data operations as the window, for terminals and scripts.
 // Exit status 0 on success, 1 when an operation was refused or failed (the reason in Russian on
@@ -42,6 +44,14 @@ private:
     int RunRemind(TdmMain& data);
     int RunEvents(TdmMain& data);
     int RunEvent(TdmMain& data);
+    // The summary of a period by one grouping, and the jobs of a period as the job report lists them.
+    int RunReport(TdmMain& data);
+    int RunSummaryReport(TdmMain& data);
+    int RunJobReport(TdmMain& data);
+    // --from, --to and at most one output format; false with the usage problem.
+    bool ReadReportPeriod(TDateTime& from, TDateTime& to, QString& problem);
+    // The table to the --xlsx file, or as CSV to standard output.
+    int WriteReportTable(const TExportTable& table);
     int Fail(const QString& message);
     // False, with the usage error given, when more words follow the command than it takes.
     bool CheckWordCount(int count);

@@ -1,0 +1,281 @@
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+#include "app/cli/CliFormat.h"
+#include "app/cli/CliJsonWriter.h"
+#include "app/cli/CliOutput.h"
+#include "app/cli/CliRows.h"
+#include "app/cli/CommandLine.h"
+#include "lists/JobListQuery.h"
+#include "model/DmMain.h"
+#include "reports/CsvWriter.h"
+#include "reports/ExportFileText.h"
+#include "reports/SummaryReport.h"
+#include "reports/XlsxWriter.h"
+
+namespace {
+
+// The name shown in text for the row of jobs without a link.
+QString NoneRowName(TSummaryGrouping grouping) {
+    switch (grouping) {
+    case TSummaryGrouping::Task: return QStringLiteral("(без задачи)");
+    case TSummaryGrouping::Project: return QStringLiteral("(без проекта)");
+    case TSummaryGrouping::Customer: return QStringLiteral("(без заказчика)");
+    case TSummaryGrouping::KindJob: return QStringLiteral("(без категории)");
+    }
+    return QString();
+}
+
+struct TShownRow {
+    const TSummaryRow* Row;
+    int Depth;
+};
+
+// The report's rows in its order, each subtask right under its parent (a level of its own);
+// a row whose parent is not in the report, or that a damaged tree loops back to, stays on top.
+QList<TShownRow> TreeOrder(const TSummaryReport& report) {
+    QHash<int, int> indexOf;
+    for (int i = 0; i < report.Rows.size(); ++i) indexOf.insert(report.Rows[i].Id, i);
+    QMultiHash<int, int> children;
+    QList<int> top;
+    for (int i = 0; i < report.Rows.size(); ++i) {
+        const TSummaryRow& row = report.Rows[i];
+        if (row.ParentId > 0 && row.ParentId != row.Id && indexOf.contains(row.ParentId))
+            children.insert(row.ParentId, i);
+        else
+            top << i;
+    }
+    QList<TShownRow> shown;
+    QSet<int> placed;
+    std::function<void(QList<int>, int)> place = [&](QList<int> level, int depth) {
+        std::sort(level.begin(), level.end());
+        for (int i : level) {
+            if (placed.contains(i)) continue;
+            placed.insert(i);
+            shown.append({&report.Rows[i], depth});
+            place(children.values(report.Rows[i].Id), depth + 1);
+        }
+    };
+    place(top, 0);
+    // Rows only reachable through a loop.
+    for (int i = 0; i < report.Rows.size(); ++i)
+        if (!placed.contains(i)) shown.append({&report.Rows[i], 0});
+    return shown;
+}
+
+QString Indented(const TShownRow& shown) { return QString(shown.Depth * 2, QLatin1Char(' ')) + shown.Row->Name; }
+
+// The twelve columns of the job list as the spreadsheet takes them, in the list's order.
+const QString kJobReportColumns = QStringLiteral(
+    "select Job.IDJob, Job.JobDate, Job.TimePlanExecution, Job.TimeFactExecution, Importance.NameImportance, "
+    "Job.PlanJob, Job.Maked, Task.NameTask, Project.NameProject, Person.NamePerson, Customer.NameCustomer, "
+    "KindJob.NameKindJob, JobPlace.NameJobPlace");
+
+QList<TExportColumn> JobReportExportColumns() {
+    return {{QStringLiteral("Дата"), TExportKind::Date},
+            {QStringLiteral("Запланировано"), TExportKind::Duration, true},
+            {QStringLiteral("Потрачено"), TExportKind::Duration, true},
+            {QStringLiteral("Важность")},
+            {QStringLiteral("Наименование")},
+            {QStringLiteral("Сделано")},
+            {QStringLiteral("Задача")},
+            {QStringLiteral("Проект")},
+            {QStringLiteral("Потребитель")},
+            {QStringLiteral("Заказчик")},
+            {QStringLiteral("Категория")},
+            {QStringLiteral("Место")}};
+}
+
+// A positive record number, or false.
+bool ParseId(const QString& text, int& id) {
+    bool ok = false;
+    id = text.toInt(&ok);
+    return ok && id > 0;
+}
+
+}  // namespace
+
+int TCommandLine::RunReport(TdmMain& data) {
+    const QString kind = FArgs.Word(1);
+    if (kind == QLatin1String("summary")) return RunSummaryReport(data);
+    if (kind == QLatin1String("jobs")) return RunJobReport(data);
+    return Usage(QStringLiteral("нужно report summary или report jobs"));
+}
+
+bool TCommandLine::ReadReportPeriod(TDateTime& from, TDateTime& to, QString& problem) {
+    if (!ParseCliDate(FArgs.Value(QStringLiteral("from")), from) || !ParseCliDate(FArgs.Value(QStringLiteral("to")), to)) {
+        problem = QStringLiteral("нужны --from и --to в виде ГГГГ-ММ-ДД");
+        return false;
+    }
+    if (from > to) {
+        problem = QStringLiteral("начало периода позже его конца");
+        return false;
+    }
+    const int formats = int(FArgs.Flag(QStringLiteral("json"))) + int(FArgs.Flag(QStringLiteral("csv"))) +
+                        int(FArgs.Has(QStringLiteral("xlsx")));
+    if (formats > 1) {
+        problem = QStringLiteral("нужен один из --json, --csv, --xlsx");
+        return false;
+    }
+    if (FArgs.Has(QStringLiteral("xlsx")) && FArgs.Value(QStringLiteral("xlsx")).isEmpty()) {
+        problem = QStringLiteral("пустое имя файла в --xlsx");
+        return false;
+    }
+    return true;
+}
+
+int TCommandLine::WriteReportTable(const TExportTable& table) {
+    if (FArgs.Has(QStringLiteral("xlsx"))) {
+        const QString path = QDir::current().absoluteFilePath(FArgs.Value(QStringLiteral("xlsx")));
+        QString reason;
+        if (!WriteXlsx(table, path, &reason)) return Fail(ExportErrorMessage(reason));
+        return 0;
+    }
+    TCliOutput out(FOut);
+    out << QByteArrayView(CsvText(table));
+    return 0;
+}
+
+int TCommandLine::RunSummaryReport(TdmMain& data) {
+    const QStringList unknown =
+        FArgs.Unknown({"home", "base", "yes", "no", "json", "csv", "xlsx", "from", "to", "by"});
+    if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
+    if (!CheckWordCount(2)) return 2;
+    const auto grouping = SummaryGroupingFromWord(FArgs.Value(QStringLiteral("by")));
+    if (!grouping) return Usage(QStringLiteral("--by принимает task, project, customer или category"));
+    TDateTime from = 0, to = 0;
+    QString problem;
+    if (!ReadReportPeriod(from, to, problem)) return Usage(problem);
+    if (!OpenBase(data)) return 1;
+    // The repeat copies of the period count as the calendar shows them.
+    if (!data.ExtendSeriesHorizon(to)) return HorizonFailed(data);
+
+    const TSummaryReport report = BuildSummary(data, *grouping, from, to);
+    const QList<TShownRow> rows = TreeOrder(report);
+    if (FArgs.Flag(QStringLiteral("json"))) {
+        TCliOutput out(FOut);
+        TCliJsonWriter json(out, TCliJsonWriter::TDocument::Object);
+        json.DateField("From", from);
+        json.Field("Grouping", SummaryGroupingWord(*grouping));
+        json.BeginArray("Rows");
+        for (const TShownRow& shown : rows) {
+            json.BeginObject();
+            json.DurationField("Fact", shown.Row->Fact);
+            json.Field("IDParent", shown.Row->ParentId);
+            json.Field("Name", shown.Row->Name);
+            json.DurationField("Plan", shown.Row->Plan);
+            json.Field("id", shown.Row->Id);
+            json.EndObject();
+        }
+        json.EndArray();
+        json.DateField("To", to);
+        json.DurationField("TotalFact", report.TotalFact);
+        json.DurationField("TotalPlan", report.TotalPlan);
+        json.Finish();
+        return 0;
+    }
+    if (FArgs.Flag(QStringLiteral("csv")) || FArgs.Has(QStringLiteral("xlsx"))) {
+        TExportTable table;
+        table.Columns = {{SummaryNameTitle(*grouping)},
+                         {QStringLiteral("Запланировано"), TExportKind::Duration, true},
+                         {QStringLiteral("Потрачено"), TExportKind::Duration, true}};
+        for (const TShownRow& shown : rows) table.Rows.append({Indented(shown), shown.Row->Plan, shown.Row->Fact});
+        return WriteReportTable(table);
+    }
+    QStringList names;
+    int width = int(QStringLiteral("Итого").size());
+    for (const TShownRow& shown : rows) {
+        names << CliPlainText(shown.Row->Id == kSummaryNoneId ? NoneRowName(*grouping) : Indented(shown));
+        width = std::max(width, int(names.last().size()));
+    }
+    const auto line = [&](const QString& name, const QString& plan, const QString& fact) {
+        FOut << name.leftJustified(width) << "  " << plan.rightJustified(13) << "  " << fact.rightJustified(9) << '\n';
+    };
+    line(SummaryNameTitle(*grouping), QStringLiteral("Запланировано"), QStringLiteral("Потрачено"));
+    for (int i = 0; i < rows.size(); ++i)
+        line(names[i], FormatDurationHours(rows[i].Row->Plan), FormatDurationHours(rows[i].Row->Fact));
+    line(QStringLiteral("Итого"), FormatDurationHours(report.TotalPlan), FormatDurationHours(report.TotalFact));
+    return 0;
+}
+
+int TCommandLine::RunJobReport(TdmMain& data) {
+    const QStringList unknown = FArgs.Unknown(
+        {"home", "base", "yes", "no", "json", "csv", "xlsx", "from", "to", "place", "project", "customer"});
+    if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
+    if (!CheckWordCount(2)) return 2;
+    TDateTime from = 0, to = 0;
+    QString problem;
+    if (!ReadReportPeriod(from, to, problem)) return Usage(problem);
+    TJobListFilter filter;
+    filter.DateFrom = from;
+    filter.DateTo = to;
+    if (FArgs.Has(QStringLiteral("place"))) {
+        QStringList places;
+        for (const QString& part : FArgs.Value(QStringLiteral("place")).split(QLatin1Char(','))) {
+            int id = 0;
+            if (!ParseId(part.trimmed(), id)) return Usage(QStringLiteral("--place номера мест через запятую"));
+            places << QString::number(id);
+        }
+        filter.PlaceIds = places.join(QLatin1Char(','));
+    }
+    for (const auto& [option, id] : {std::pair{QStringLiteral("project"), &filter.ProjectId},
+                                     std::pair{QStringLiteral("customer"), &filter.CustomerId}}) {
+        if (FArgs.Has(option) && !ParseId(FArgs.Value(option), *id))
+            return Usage(QStringLiteral("--%1 номер записи").arg(option));
+    }
+    if (!OpenBase(data)) return 1;
+    if (!data.ExtendSeriesHorizon(to)) return HorizonFailed(data);
+
+    // The job list's own joins, filter and order, with the report's columns.
+    QVariantList params;
+    QStringList lines = JobListStatement(filter, JobListOrder(), params);
+    lines[0] = kJobReportColumns;
+    TCliRows jobs(data.Handle(), lines.join(QLatin1Char('\n')), params);
+    enum { cId, cDate, cPlan, cFact, cImportance, cTitle, cMaked, cTask, cProject, cPerson, cCustomer, cKind, cPlace };
+
+    if (FArgs.Flag(QStringLiteral("csv")) || FArgs.Has(QStringLiteral("xlsx"))) {
+        TExportTable table;
+        table.Columns = JobReportExportColumns();
+        while (jobs.Next()) {
+            QVariantList row{jobs.Float(cDate), jobs.Float(cPlan), jobs.Float(cFact)};
+            for (int column = cImportance; column <= cPlace; ++column) row << jobs.Text(column);
+            table.Rows.append(row);
+        }
+        return WriteReportTable(table);
+    }
+    if (FArgs.Flag(QStringLiteral("json"))) {
+        TCliOutput out(FOut);
+        TCliJsonWriter json(out);
+        while (jobs.Next() && !out.Failed()) {
+            json.BeginObject();
+            json.Field("IDJob", jobs.Integer(cId));
+            json.DateField("JobDate", jobs.Float(cDate));
+            json.Field("Maked", jobs.Utf8(cMaked));
+            json.Field("NameCustomer", jobs.Utf8(cCustomer));
+            json.Field("NameImportance", jobs.Utf8(cImportance));
+            json.Field("NameJobPlace", jobs.Utf8(cPlace));
+            json.Field("NameKindJob", jobs.Utf8(cKind));
+            json.Field("NamePerson", jobs.Utf8(cPerson));
+            json.Field("NameProject", jobs.Utf8(cProject));
+            json.Field("NameTask", jobs.Utf8(cTask));
+            json.Field("PlanJob", jobs.Utf8(cTitle));
+            json.DurationField("TimeFactExecution", jobs.Float(cFact));
+            json.DurationField("TimePlanExecution", jobs.Float(cPlan));
+            json.EndObject();
+        }
+        json.Finish();
+        return 0;
+    }
+    while (jobs.Next() && FOut.status() == QTextStream::Ok) {
+        QStringList links;
+        for (int column : {cTask, cProject, cCustomer, cPlace})
+            if (!jobs.Text(column).isEmpty()) links << CliPlainText(jobs.Text(column));
+        FOut << CliDate(jobs.Float(cDate)) << ' ' << FormatDurationHours(jobs.Float(cPlan)).rightJustified(6) << ' '
+             << FormatDurationHours(jobs.Float(cFact)).rightJustified(6) << " #" << jobs.Integer(cId) << ' '
+             << CliPlainText(jobs.Text(cTitle))
+             << (links.isEmpty() ? QString() : QStringLiteral(" [") + links.join(QStringLiteral(" / ")) + ']') << '\n';
+    }
+    return 0;
+}
