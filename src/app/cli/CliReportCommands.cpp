@@ -12,6 +12,7 @@
 #include "model/DmMain.h"
 #include "reports/CsvWriter.h"
 #include "reports/ExportFileText.h"
+#include "reports/JobReport.h"
 #include "reports/SummaryReport.h"
 #include "reports/XlsxWriter.h"
 
@@ -67,26 +68,11 @@ QList<TShownRow> TreeOrder(const TSummaryReport& report) {
 
 QString Indented(const TShownRow& shown) { return QString(shown.Depth * 2, QLatin1Char(' ')) + shown.Row->Name; }
 
-// The twelve columns of the job list as the spreadsheet takes them, in the list's order.
+// The report's columns for text and JSON, with the job's number.
 const QString kJobReportColumns = QStringLiteral(
     "select Job.IDJob, Job.JobDate, Job.TimePlanExecution, Job.TimeFactExecution, Importance.NameImportance, "
     "Job.PlanJob, Job.Maked, Task.NameTask, Project.NameProject, Person.NamePerson, Customer.NameCustomer, "
     "KindJob.NameKindJob, JobPlace.NameJobPlace");
-
-QList<TExportColumn> JobReportExportColumns() {
-    return {{QStringLiteral("Дата"), TExportKind::Date},
-            {QStringLiteral("Запланировано"), TExportKind::Duration, true},
-            {QStringLiteral("Потрачено"), TExportKind::Duration, true},
-            {QStringLiteral("Важность")},
-            {QStringLiteral("Наименование")},
-            {QStringLiteral("Сделано")},
-            {QStringLiteral("Задача")},
-            {QStringLiteral("Проект")},
-            {QStringLiteral("Потребитель")},
-            {QStringLiteral("Заказчик")},
-            {QStringLiteral("Категория")},
-            {QStringLiteral("Место")}};
-}
 
 // A positive record number, or false.
 bool ParseId(const QString& text, int& id) {
@@ -208,17 +194,15 @@ int TCommandLine::RunJobReport(TdmMain& data) {
     TDateTime from = 0, to = 0;
     QString problem;
     if (!ReadReportPeriod(from, to, problem)) return Usage(problem);
-    TJobListFilter filter;
-    filter.DateFrom = from;
-    filter.DateTo = to;
+    TJobReportFilter filter;
+    filter.From = from;
+    filter.To = to;
     if (FArgs.Has(QStringLiteral("place"))) {
-        QStringList places;
         for (const QString& part : FArgs.Value(QStringLiteral("place")).split(QLatin1Char(','))) {
             int id = 0;
             if (!ParseId(part.trimmed(), id)) return Usage(QStringLiteral("--place номера мест через запятую"));
-            places << QString::number(id);
+            filter.PlaceIds << id;
         }
-        filter.PlaceIds = places.join(QLatin1Char(','));
     }
     for (const auto& [option, id] : {std::pair{QStringLiteral("project"), &filter.ProjectId},
                                      std::pair{QStringLiteral("customer"), &filter.CustomerId}}) {
@@ -228,23 +212,16 @@ int TCommandLine::RunJobReport(TdmMain& data) {
     if (!OpenBase(data)) return 1;
     if (!data.ExtendSeriesHorizon(to)) return HorizonFailed(data);
 
-    // The job list's own joins, filter and order, with the report's columns.
+    // The spreadsheet gets the table the report window exports.
+    if (FArgs.Flag(QStringLiteral("csv")) || FArgs.Has(QStringLiteral("xlsx")))
+        return WriteReportTable(JobReportTable(data, filter));
+
+    // Text and JSON stream the job list's own joins, filter and order, with the report's columns.
     QVariantList params;
-    QStringList lines = JobListStatement(filter, JobListOrder(), params);
+    QStringList lines = JobListStatement(JobReportListFilter(filter), JobListOrder(), params);
     lines[0] = kJobReportColumns;
     TCliRows jobs(data.Handle(), lines.join(QLatin1Char('\n')), params);
     enum { cId, cDate, cPlan, cFact, cImportance, cTitle, cMaked, cTask, cProject, cPerson, cCustomer, cKind, cPlace };
-
-    if (FArgs.Flag(QStringLiteral("csv")) || FArgs.Has(QStringLiteral("xlsx"))) {
-        TExportTable table;
-        table.Columns = JobReportExportColumns();
-        while (jobs.Next()) {
-            QVariantList row{jobs.Float(cDate), jobs.Float(cPlan), jobs.Float(cFact)};
-            for (int column = cImportance; column <= cPlace; ++column) row << jobs.Text(column);
-            table.Rows.append(row);
-        }
-        return WriteReportTable(table);
-    }
     if (FArgs.Flag(QStringLiteral("json"))) {
         TCliOutput out(FOut);
         TCliJsonWriter json(out);
