@@ -36,6 +36,8 @@
 #include "reminders/widgets/FormListEvents.h"
 #include "reminders/widgets/FormShowReminder.h"
 #include "reminders/widgets/FrameListReminder.h"
+#include "reports/widgets/FormReport.h"
+#include "reports/widgets/FormReportSvod.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/ProgramFolder.h"
@@ -167,6 +169,8 @@ void TFormMain::CreateActions() {
     ActionProjects = action(QStringLiteral("Проекты"), &TFormMain::ActionProjectsExecute);
     ActionEvents = action(QStringLiteral("События"), &TFormMain::ActionEventsExecute);
     ActionReminders = action(QStringLiteral("Напоминания"), &TFormMain::ActionRemindersExecute);
+    ActionReport = action(QStringLiteral("Отчет"), &TFormMain::ActionReportExecute);
+    ActionSvod = action(QStringLiteral("Сводные отчеты"), &TFormMain::ActionSvodExecute);
     ActionDictPlace = action(QStringLiteral("Место"), &TFormMain::ActionDictPlaceExecute);
     ActionKindJob = action(QStringLiteral("Категории дел"), &TFormMain::ActionKindJobExecute);
     ActionDictImportance = action(QStringLiteral("Приоритет"), &TFormMain::ActionDictImportanceExecute);
@@ -204,6 +208,7 @@ void TFormMain::CreateMenus() {
     references->addAction(ActionReminders);
     QMenu* views = menuBar()->addMenu(QStringLiteral("Вид"));
     views->addActions({ActionViewDay, ActionViewListJobs, ActionViewListTasks, ActionViewTreeDays, ActionViewWeek});
+    menuBar()->addMenu(QStringLiteral("Отчеты"))->addActions({ActionReport, ActionSvod});
     QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
     service->addActions({ActionSettings, ActionCompact});
     QToolBar* viewBar = addToolBar(QStringLiteral("Вид"));
@@ -237,6 +242,14 @@ void TFormMain::ActionEventsExecute() {
 void TFormMain::ActionRemindersExecute() { ShowReminderList(FData, this); }
 
 TFormShowReminder* TFormMain::ReminderWindow() const { return FReminderWindow; }
+
+void TFormMain::ActionReportExecute() { ShowJobReport(FData, this, FReportWindow); }
+
+void TFormMain::ActionSvodExecute() { ShowSummaryReport(FData, this, FSummaryReportWindow); }
+
+QWidget* TFormMain::ReportWindow() const { return FReportWindow; }
+
+QWidget* TFormMain::SummaryReportWindow() const { return FSummaryReportWindow; }
 
 void TFormMain::ShowReminder(const TReminder& reminder) {
     if (!FReminderWindow) FReminderWindow = new TFormShowReminder(FData);

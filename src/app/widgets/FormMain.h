@@ -13,6 +13,8 @@ class QLabel;
 class QSystemTrayIcon;
 class TDesktopNotifier;
 class TFormBaseList;
+class TFormReport;
+class TFormReportSvod;
 class TFormShowReminder;
 struct TReminder;
 class TFrameBaseMain;
@@ -68,6 +70,8 @@ public:
     QAction* ActionProjects;
     QAction* ActionEvents;
     QAction* ActionReminders;
+    QAction* ActionReport;
+    QAction* ActionSvod;
     QAction* ActionDictPlace;
     QAction* ActionKindJob;
     QAction* ActionDictImportance;
@@ -89,6 +93,11 @@ public:
     void ActionNewRemindExecute();
     void ActionEventsExecute();
     void ActionRemindersExecute();
+    void ActionReportExecute();
+    void ActionSvodExecute();
+    // The non-modal report windows, while they are open.
+    QWidget* ReportWindow() const;
+    QWidget* SummaryReportWindow() const;
     void ActionListTaskExecute();
     // The non-modal "Список задач", while it is open.
     QWidget* TaskListWindow() const;
@@ -124,6 +133,8 @@ private:
     QPointer<TFrameBaseMain> FMainFrame;
     QPointer<TFormBaseList> FTaskListWindow;
     QPointer<TFormShowReminder> FReminderWindow;
+    QPointer<TFormReport> FReportWindow;
+    QPointer<TFormReportSvod> FSummaryReportWindow;
     TDesktopNotifier* FNotifier;
     // The moment each reminder was last told to the desktop, so a minute tick does not repeat it.
     QHash<int, double> FNotified;

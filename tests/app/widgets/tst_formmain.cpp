@@ -61,6 +61,8 @@ private Q_SLOTS:
     void comingEventsAnnouncement();
     void dueRemindersPopUpAndReachTheDesktopOnce();
     void newReminderCommandReachesThePopUp();
+    void reportWindowsOpenOnce_data();
+    void reportWindowsOpenOnce();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -650,6 +652,46 @@ void TestFormMain::newReminderCommandReachesThePopUp() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 2);
     QCOMPARE(popUp->ReminderCount(), 2);
+}
+
+void TestFormMain::reportWindowsOpenOnce_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Отчет") << "Отчет" << "Отчет";
+    QTest::newRow("Сводные отчеты") << "Сводные отчеты" << "Сводный отчет";
+}
+
+void TestFormMain::reportWindowsOpenOnce() {
+    QFETCH(QString, command);
+    QFETCH(QString, caption);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QMenu* reports = nullptr;
+    for (QAction* entry : window.menuBar()->actions())
+        if (entry->text() == "Отчеты") reports = entry->menu();
+    QVERIFY(reports);
+    QStringList entries;
+    for (QAction* entry : reports->actions()) entries << entry->text();
+    QCOMPARE(entries, QStringList({"Отчет", "Сводные отчеты"}));
+    QAction* action = command == "Отчет" ? window.ActionReport : window.ActionSvod;
+    auto opened = [&] { return command == "Отчет" ? window.ReportWindow() : window.SummaryReportWindow(); };
+    action->trigger();
+    QPointer<QWidget> first = opened();
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), caption);
+    first->showMinimized();
+    action->trigger();
+    QCOMPARE(opened(), first.data());
+    QVERIFY(!first->isMinimized());
+    first->close();
+    QTRY_VERIFY(!first);
+    QVERIFY(!opened());
+    action->trigger();
+    QVERIFY(opened());
 }
 
 QTEST_MAIN(TestFormMain)
