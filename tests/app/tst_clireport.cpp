@@ -29,6 +29,8 @@ class TestCliReport : public QObject {
     void workbookHasOneTitleRowAndEveryJob();
     void wrongCallsAreRefused_data();
     void wrongCallsAreRefused();
+    void taskLoopIsListedOnce();
+    void twoProgramsWriteOneWorkbook();
 
   private:
     std::unique_ptr<TTestHome> FHome;
@@ -234,6 +236,37 @@ void TestCliReport::wrongCallsAreRefused() {
     QCOMPARE(result.Code, 2);
     QVERIFY(result.Out.isEmpty());
     QVERIFY2(result.Err.startsWith(QStringLiteral("Неверный вызов: ") + message), qPrintable(result.Err));
+}
+
+void TestCliReport::taskLoopIsListedOnce() {
+    // An old base may hold a loop in the task tree: each task is listed once, the totals stand.
+    TdmMain& data = FHome->Data();
+    data.ExecSQL(QStringLiteral("update Task set FIDParentTask=? where IDTask=?"), {FIds["child"], FIds["grand"]});
+    const TCliResult result =
+        RunCommandLine(*FHome, {"report", "summary", "--by", "task", "--from", "2027-03-10", "--to", "2027-03-12"});
+    QVERIFY2(result.Code == 0, qPrintable(result.Err));
+    const QStringList lines = result.Out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6);
+    for (const QString name : {"Ремонт", "Кухня", "Плитка"})
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ *%1 ").arg(name))).size(), 1);
+    QCOMPARE(lines.last().simplified(), QStringLiteral("Итого 22:30 25:00"));
+}
+
+void TestCliReport::twoProgramsWriteOneWorkbook() {
+    const QString file = FHome->Path(QStringLiteral("отчет.xlsx"));
+    QProcess first, second;
+    for (QProcess* process : {&first, &second})
+        process->start(QStringLiteral(ZARO_BINARY),
+                       {"--home", FHome->Path(), "report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12", "--xlsx",
+                        file});
+    for (QProcess* process : {&first, &second}) {
+        QVERIFY(process->waitForFinished(30000));
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+    }
+    const QString sheet = QString::fromUtf8(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QCOMPARE(sheet.count(QRegularExpression(QStringLiteral("<row "))), 1 + 4);
+    QCOMPARE(QDir(FHome->Path()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("отчет.xlsx")});
 }
 
 QTEST_GUILESS_MAIN(TestCliReport)
