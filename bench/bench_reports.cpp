@@ -36,10 +36,11 @@ void Summary(benchmark::State& state, TSummaryGrouping grouping, int years) {
 const bool kSummariesRegistered = [] {
     for (const TSummaryGrouping grouping : SummaryGroupings()) {
         for (const int years : {1, 10}) {
-            const std::string name = "BM_Summary_" + SummaryGroupingWord(grouping).toStdString() + "_" +
-                                     std::to_string(years) + (years == 1 ? "Year" : "Years");
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [grouping, years](benchmark::State& state) { Summary(state, grouping, years); })
+            const std::string name = "BM_Summary_" + SummaryGroupingWord(grouping).toStdString() +
+                                     "_" + std::to_string(years) + (years == 1 ? "Year" : "Years");
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [grouping, years](benchmark::State& state) { Summary(state, grouping, years); })
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(kRepetitions)
                 ->ReportAggregatesOnly(true);
@@ -48,7 +49,9 @@ const bool kSummariesRegistered = [] {
     return true;
 }();
 
-QString WorkbookPath() { return QDir(TBenchBase::Get().WorkFolder).filePath(QStringLiteral("report.xlsx")); }
+QString WorkbookPath() {
+    return QDir(TBenchBase::Get().WorkFolder).filePath(QStringLiteral("report.xlsx"));
+}
 
 // Reading the year's jobs into the report's table and writing the workbook, as "Экспорт" does.
 void BM_JobReportXlsx_Year(benchmark::State& state) {
@@ -59,14 +62,18 @@ void BM_JobReportXlsx_Year(benchmark::State& state) {
         for (auto _ : state) {
             const TExportTable table = JobReportTable(b.Data(), year);
             QString reason;
-            if (!WriteXlsx(table, WorkbookPath(), &reason)) throw std::runtime_error(reason.toStdString());
+            if (!WriteXlsx(table, WorkbookPath(), &reason))
+                throw std::runtime_error(reason.toStdString());
             rows = table.Rows.size();
         }
     })
     state.counters["rows"] = double(rows);
     state.counters["bytes"] = double(QFile(WorkbookPath()).size());
 }
-BENCHMARK(BM_JobReportXlsx_Year)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JobReportXlsx_Year)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same table already read: the workbook alone.
 void BM_JobReportXlsx_Year_WriteOnly(benchmark::State& state) {
@@ -75,10 +82,14 @@ void BM_JobReportXlsx_Year_WriteOnly(benchmark::State& state) {
         const TExportTable table = JobReportTable(b.Data(), LastYears(b, 1));
         for (auto _ : state) {
             QString reason;
-            if (!WriteXlsx(table, WorkbookPath(), &reason)) throw std::runtime_error(reason.toStdString());
+            if (!WriteXlsx(table, WorkbookPath(), &reason))
+                throw std::runtime_error(reason.toStdString());
         }
     })
 }
-BENCHMARK(BM_JobReportXlsx_Year_WriteOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JobReportXlsx_Year_WriteOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

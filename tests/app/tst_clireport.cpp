@@ -41,18 +41,25 @@ namespace {
 
 const TDateTime kDay = DateToDays(QDate(2027, 3, 10));
 
-TDateTime Hours(double hours) { return hours / 24; }
+TDateTime Hours(double hours) {
+    return hours / 24;
+}
 
-QJsonObject JsonObject(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+QJsonObject JsonObject(const QString& text) {
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
 
-QJsonArray JsonList(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).array(); }
+QJsonArray JsonList(const QString& text) {
+    return QJsonDocument::fromJson(text.toUtf8()).array();
+}
 
 // "Name=plan/fact" per row, in the report's order.
 QStringList SummaryLines(const QJsonObject& report) {
     QStringList lines;
     for (const auto& value : report[QLatin1String("Rows")].toArray()) {
         const QJsonObject row = value.toObject();
-        lines << row["Name"].toString() + '=' + row["Plan"].toString() + '/' + row["Fact"].toString();
+        lines << row["Name"].toString() + '=' + row["Plan"].toString() + '/' +
+                     row["Fact"].toString();
     }
     return lines;
 }
@@ -71,15 +78,18 @@ void TestCliReport::init() {
     TdmMain& data = FHome->Data();
     FIds.clear();
     FIds["grand"] = InsertRow(data, "Task", {{"NameTask", "Ремонт"}});
-    FIds["parent"] = InsertRow(data, "Task", {{"NameTask", "Кухня"}, {"FIDParentTask", FIds["grand"]}});
-    FIds["child"] = InsertRow(data, "Task", {{"NameTask", "Плитка"}, {"FIDParentTask", FIds["parent"]}});
+    FIds["parent"] =
+        InsertRow(data, "Task", {{"NameTask", "Кухня"}, {"FIDParentTask", FIds["grand"]}});
+    FIds["child"] =
+        InsertRow(data, "Task", {{"NameTask", "Плитка"}, {"FIDParentTask", FIds["parent"]}});
     FIds["project"] = InsertRow(data, "Project", {{"NameProject", "Дача"}});
     FIds["customer"] = InsertRow(data, "Customer", {{"NameCustomer", "Иванов"}});
     FIds["kind"] = InsertRow(data, "KindJob", {{"NameKindJob", "Звонок"}});
     FIds["office"] = InsertRow(data, "JobPlace", {{"NameJobPlace", "Офис"}});
     FIds["home"] = InsertRow(data, "JobPlace", {{"NameJobPlace", "Дом"}});
     FIds["road"] = InsertRow(data, "JobPlace", {{"NameJobPlace", "Дорога"}});
-    auto job = [&](const QString& key, TDateTime date, double plan, double fact, QVariantMap links) {
+    auto job = [&](const QString& key, TDateTime date, double plan, double fact,
+                   QVariantMap links) {
         links.insert("PlanJob", key);
         links.insert("JobDate", date);
         links.insert("TimePlanExecution", Hours(plan));
@@ -90,26 +100,34 @@ void TestCliReport::init() {
     };
     // Parent: 2 h own spent time, child: 3 h and a second day of 20 h, so sums pass a day.
     job("own", kDay, 1, 2,
-        {{"FIDTask", FIds["parent"]}, {"FidProject", FIds["project"]}, {"FIDJobPlace", FIds["office"]}});
+        {{"FIDTask", FIds["parent"]},
+         {"FidProject", FIds["project"]},
+         {"FIDJobPlace", FIds["office"]}});
     job("sub", kDay + 1, 1, 3,
-        {{"FIDTask", FIds["child"]}, {"FidCustomer", FIds["customer"]}, {"FIDKindJob", FIds["kind"]},
+        {{"FIDTask", FIds["child"]},
+         {"FidCustomer", FIds["customer"]},
+         {"FIDKindJob", FIds["kind"]},
          {"FIDJobPlace", FIds["home"]}});
     job("long", kDay + 2, 20, 20,
-        {{"FIDTask", FIds["child"]}, {"FidProject", FIds["project"]}, {"FidCustomer", FIds["customer"]},
+        {{"FIDTask", FIds["child"]},
+         {"FidProject", FIds["project"]},
+         {"FidCustomer", FIds["customer"]},
          {"FIDJobPlace", FIds["road"]}});
     job("bare", kDay, 0.5, 0, {});
     job("later", kDay + 40, 5, 5, {{"FIDTask", FIds["parent"]}, {"FidProject", FIds["project"]}});
 }
 
-void TestCliReport::cleanup() { FHome.reset(); }
+void TestCliReport::cleanup() {
+    FHome.reset();
+}
 
 void TestCliReport::summaryTotalsByGrouping_data() {
     QTest::addColumn<QString>("by");
     QTest::addColumn<QStringList>("rows");
     // Largest spent time first; a task carries its subtasks, the none row has an empty name.
     QTest::newRow("task") << "task"
-                          << QStringList{"Ремонт=22:00/25:00", "Кухня=22:00/25:00", "Плитка=21:00/23:00",
-                                         "=00:30/"};
+                          << QStringList{"Ремонт=22:00/25:00", "Кухня=22:00/25:00",
+                                         "Плитка=21:00/23:00", "=00:30/"};
     QTest::newRow("project") << "project" << QStringList{"Дача=21:00/22:00", "=01:30/03:00"};
     QTest::newRow("customer") << "customer" << QStringList{"Иванов=21:00/23:00", "=01:30/02:00"};
     QTest::newRow("category") << "category" << QStringList{"=21:30/22:00", "Звонок=01:00/03:00"};
@@ -118,8 +136,9 @@ void TestCliReport::summaryTotalsByGrouping_data() {
 void TestCliReport::summaryTotalsByGrouping() {
     QFETCH(QString, by);
     QFETCH(QStringList, rows);
-    const TCliResult result =
-        RunCommandLine(*FHome, {"report", "summary", "--by", by, "--from", "2027-03-10", "--to", "2027-03-12", "--json"});
+    const TCliResult result = RunCommandLine(
+        *FHome,
+        {"report", "summary", "--by", by, "--from", "2027-03-10", "--to", "2027-03-12", "--json"});
     QVERIFY2(result.Code == 0, qPrintable(result.Err));
     const QJsonObject report = JsonObject(result.Out);
     QCOMPARE(SummaryLines(report), rows);
@@ -129,8 +148,8 @@ void TestCliReport::summaryTotalsByGrouping() {
 }
 
 void TestCliReport::summaryTextShowsHoursPastADay() {
-    const TCliResult text =
-        RunCommandLine(*FHome, {"report", "summary", "--by", "task", "--from", "2027-03-10", "--to", "2027-03-12"});
+    const TCliResult text = RunCommandLine(*FHome, {"report", "summary", "--by", "task", "--from",
+                                                    "2027-03-10", "--to", "2027-03-12"});
     QVERIFY2(text.Code == 0, qPrintable(text.Err));
     const QStringList lines = text.Out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
@@ -142,22 +161,26 @@ void TestCliReport::summaryTextShowsHoursPastADay() {
     QCOMPARE(lines[4].simplified(), QStringLiteral("(без задачи) 0:30 0:00"));
     QCOMPARE(lines[5].simplified(), QStringLiteral("Итого 22:30 25:00"));
 
-    const TCliResult csv = RunCommandLine(
-        *FHome, {"report", "summary", "--by", "project", "--from", "2027-03-10", "--to", "2027-03-12", "--csv"});
+    const TCliResult csv = RunCommandLine(*FHome, {"report", "summary", "--by", "project", "--from",
+                                                   "2027-03-10", "--to", "2027-03-12", "--csv"});
     QVERIFY2(csv.Code == 0, qPrintable(csv.Err));
     // The byte order mark the file starts with is taken off as the bytes become text here.
     QCOMPARE(csv.Out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
-             (QStringList{QStringLiteral("Проект;Запланировано;Потрачено"), "Дача;21:00;22:00", ";1:30;3:00"}));
+             (QStringList{QStringLiteral("Проект;Запланировано;Потрачено"), "Дача;21:00;22:00",
+                          ";1:30;3:00"}));
 }
 
 void TestCliReport::jobReportFilters_data() {
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QStringList>("jobs");
     QTest::newRow("period only") << QStringList{} << QStringList{"own", "bare", "sub", "long"};
-    QTest::newRow("two places") << QStringList{"--place", "OFFICE,ROAD"} << QStringList{"own", "long"};
+    QTest::newRow("two places") << QStringList{"--place", "OFFICE,ROAD"}
+                                << QStringList{"own", "long"};
     QTest::newRow("project") << QStringList{"--project", "PROJECT"} << QStringList{"own", "long"};
-    QTest::newRow("customer") << QStringList{"--customer", "CUSTOMER"} << QStringList{"sub", "long"};
-    QTest::newRow("all at once") << QStringList{"--place", "HOME,ROAD", "--project", "PROJECT", "--customer", "CUSTOMER"}
+    QTest::newRow("customer") << QStringList{"--customer", "CUSTOMER"}
+                              << QStringList{"sub", "long"};
+    QTest::newRow("all at once") << QStringList{"--place", "HOME,ROAD",  "--project",
+                                                "PROJECT", "--customer", "CUSTOMER"}
                                  << QStringList{"long"};
 }
 
@@ -168,7 +191,9 @@ void TestCliReport::jobReportFilters() {
         for (const QString key : {"OFFICE", "ROAD", "HOME", "PROJECT", "CUSTOMER"})
             filter.replace(key, QString::number(FIds[key.toLower()]));
     const TCliResult result = RunCommandLine(
-        *FHome, QStringList{"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12", "--json"} + filters);
+        *FHome,
+        QStringList{"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12", "--json"} +
+            filters);
     QVERIFY2(result.Code == 0, qPrintable(result.Err));
     QStringList listed;
     for (const auto& row : JsonList(result.Out)) listed << row.toObject()["PlanJob"].toString();
@@ -176,25 +201,30 @@ void TestCliReport::jobReportFilters() {
 }
 
 void TestCliReport::jobReportColumnsInTheListsOrder() {
-    const TCliResult csv = RunCommandLine(*FHome, {"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12",
-                                                   "--place", QString::number(FIds["road"]), "--csv"});
+    const TCliResult csv =
+        RunCommandLine(*FHome, {"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12",
+                                "--place", QString::number(FIds["road"]), "--csv"});
     QVERIFY2(csv.Code == 0, qPrintable(csv.Err));
     QCOMPARE(csv.Out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
-             (QStringList{QStringLiteral("Дата;Запланировано;Потрачено;Важность;Наименование;Сделано;Задача;"
-                                         "Проект;Потребитель;Заказчик;Категория;Место"),
-                          "12.03.2027;20:00;20:00;;long;;Плитка;Дача;;Иванов;;Дорога"}));
+             (QStringList{
+                 QStringLiteral("Дата;Запланировано;Потрачено;Важность;Наименование;Сделано;Задача;"
+                                "Проект;Потребитель;Заказчик;Категория;Место"),
+                 "12.03.2027;20:00;20:00;;long;;Плитка;Дача;;Иванов;;Дорога"}));
     // A job without spent time exports 0:00.
-    const TCliResult bare = RunCommandLine(*FHome, {"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-10", "--csv"});
-    QVERIFY(bare.Out.split(QStringLiteral("\r\n")).contains(QStringLiteral("10.03.2027;0:30;0:00;;bare;;;;;;;")));
+    const TCliResult bare = RunCommandLine(
+        *FHome, {"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-10", "--csv"});
+    QVERIFY(bare.Out.split(QStringLiteral("\r\n"))
+                .contains(QStringLiteral("10.03.2027;0:30;0:00;;bare;;;;;;;")));
 }
 
 void TestCliReport::workbookHasOneTitleRowAndEveryJob() {
     const QString file = FHome->Path(QStringLiteral("отчет.xlsx"));
-    const TCliResult result =
-        RunCommandLine(*FHome, {"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12", "--xlsx", file});
+    const TCliResult result = RunCommandLine(
+        *FHome, {"report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12", "--xlsx", file});
     QVERIFY2(result.Code == 0, qPrintable(result.Err));
     QVERIFY(result.Out.isEmpty());
-    const QString sheet = QString::fromUtf8(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString sheet =
+        QString::fromUtf8(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
     QVERIFY2(!sheet.isEmpty(), "unzip could not read the workbook back");
     QCOMPARE(sheet.count(QRegularExpression(QStringLiteral("<row "))), 1 + 4);
     QCOMPARE(QDir(FHome->Path()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files | QDir::Hidden),
@@ -202,10 +232,12 @@ void TestCliReport::workbookHasOneTitleRowAndEveryJob() {
 
     // A folder that is not there: the reason in Russian and no file.
     const QString nowhere = FHome->Path(QStringLiteral("нет/отчет.xlsx"));
-    const TCliResult failed = RunCommandLine(
-        *FHome, {"report", "summary", "--by", "task", "--from", "2027-03-10", "--to", "2027-03-12", "--xlsx", nowhere});
+    const TCliResult failed =
+        RunCommandLine(*FHome, {"report", "summary", "--by", "task", "--from", "2027-03-10", "--to",
+                                "2027-03-12", "--xlsx", nowhere});
     QCOMPARE(failed.Code, 1);
-    QVERIFY2(failed.Err.startsWith(QStringLiteral("Произошла обшибка при экспорте (")), qPrintable(failed.Err));
+    QVERIFY2(failed.Err.startsWith(QStringLiteral("Произошла обшибка при экспорте (")),
+             qPrintable(failed.Err));
     QVERIFY(!QFile::exists(nowhere));
 }
 
@@ -214,19 +246,26 @@ void TestCliReport::wrongCallsAreRefused_data() {
     QTest::addColumn<QString>("message");
     const QStringList period{"--from", "2027-03-10", "--to", "2027-03-12"};
     QTest::newRow("no kind") << QStringList{"report"} << "нужно report summary или report jobs";
-    QTest::newRow("unknown grouping") << QStringList{"report", "summary", "--by", "place"} + period << "--by принимает";
+    QTest::newRow("unknown grouping")
+        << QStringList{"report", "summary", "--by", "place"} + period << "--by принимает";
     QTest::newRow("no grouping") << QStringList{"report", "summary"} + period << "--by принимает";
-    QTest::newRow("bad date") << QStringList{"report", "jobs", "--from", "10.03.2027", "--to", "2027-03-12"}
+    QTest::newRow("bad date") << QStringList{"report",     "jobs", "--from",
+                                             "10.03.2027", "--to", "2027-03-12"}
                               << "нужны --from и --to";
-    QTest::newRow("reversed period") << QStringList{"report", "jobs", "--from", "2027-03-12", "--to", "2027-03-10"}
-                                     << "начало периода позже его конца";
-    QTest::newRow("two formats") << QStringList{"report", "jobs", "--json", "--csv"} + period << "нужен один из";
-    QTest::newRow("bad place") << QStringList{"report", "jobs", "--place", "1,x"} + period << "--place номера мест";
-    QTest::newRow("injected place") << QStringList{"report", "jobs", "--place", "1) or (1=1"} + period
-                                    << "--place номера мест";
-    QTest::newRow("bad project") << QStringList{"report", "jobs", "--project", "0"} + period << "--project номер";
-    QTest::newRow("summary filter") << QStringList{"report", "summary", "--by", "task", "--place", "1"} + period
-                                    << "лишние параметры --place";
+    QTest::newRow("reversed period")
+        << QStringList{"report", "jobs", "--from", "2027-03-12", "--to", "2027-03-10"}
+        << "начало периода позже его конца";
+    QTest::newRow("two formats") << QStringList{"report", "jobs", "--json", "--csv"} + period
+                                 << "нужен один из";
+    QTest::newRow("bad place") << QStringList{"report", "jobs", "--place", "1,x"} + period
+                               << "--place номера мест";
+    QTest::newRow("injected place")
+        << QStringList{"report", "jobs", "--place", "1) or (1=1"} + period << "--place номера мест";
+    QTest::newRow("bad project") << QStringList{"report", "jobs", "--project", "0"} + period
+                                 << "--project номер";
+    QTest::newRow("summary filter")
+        << QStringList{"report", "summary", "--by", "task", "--place", "1"} + period
+        << "лишние параметры --place";
 }
 
 void TestCliReport::wrongCallsAreRefused() {
@@ -235,15 +274,17 @@ void TestCliReport::wrongCallsAreRefused() {
     const TCliResult result = RunCommandLine(*FHome, arguments);
     QCOMPARE(result.Code, 2);
     QVERIFY(result.Out.isEmpty());
-    QVERIFY2(result.Err.startsWith(QStringLiteral("Неверный вызов: ") + message), qPrintable(result.Err));
+    QVERIFY2(result.Err.startsWith(QStringLiteral("Неверный вызов: ") + message),
+             qPrintable(result.Err));
 }
 
 void TestCliReport::taskLoopIsListedOnce() {
     // An old base may hold a loop in the task tree: each task is listed once, the totals stand.
     TdmMain& data = FHome->Data();
-    data.ExecSQL(QStringLiteral("update Task set FIDParentTask=? where IDTask=?"), {FIds["child"], FIds["grand"]});
-    const TCliResult result =
-        RunCommandLine(*FHome, {"report", "summary", "--by", "task", "--from", "2027-03-10", "--to", "2027-03-12"});
+    data.ExecSQL(QStringLiteral("update Task set FIDParentTask=? where IDTask=?"),
+                 {FIds["child"], FIds["grand"]});
+    const TCliResult result = RunCommandLine(*FHome, {"report", "summary", "--by", "task", "--from",
+                                                      "2027-03-10", "--to", "2027-03-12"});
     QVERIFY2(result.Code == 0, qPrintable(result.Err));
     const QStringList lines = result.Out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
@@ -257,13 +298,14 @@ void TestCliReport::twoProgramsWriteOneWorkbook() {
     QProcess first, second;
     for (QProcess* process : {&first, &second})
         process->start(QStringLiteral(ZARO_BINARY),
-                       {"--home", FHome->Path(), "report", "jobs", "--from", "2027-03-10", "--to", "2027-03-12", "--xlsx",
-                        file});
+                       {"--home", FHome->Path(), "report", "jobs", "--from", "2027-03-10", "--to",
+                        "2027-03-12", "--xlsx", file});
     for (QProcess* process : {&first, &second}) {
         QVERIFY(process->waitForFinished(30000));
         QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
     }
-    const QString sheet = QString::fromUtf8(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString sheet =
+        QString::fromUtf8(Unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
     QCOMPARE(sheet.count(QRegularExpression(QStringLiteral("<row "))), 1 + 4);
     QCOMPARE(QDir(FHome->Path()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("отчет.xlsx")});

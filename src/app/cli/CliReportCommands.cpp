@@ -21,10 +21,14 @@ namespace {
 // The name shown in text for the row of jobs without a link.
 QString NoneRowName(TSummaryGrouping grouping) {
     switch (grouping) {
-    case TSummaryGrouping::Task: return QStringLiteral("(без задачи)");
-    case TSummaryGrouping::Project: return QStringLiteral("(без проекта)");
-    case TSummaryGrouping::Customer: return QStringLiteral("(без заказчика)");
-    case TSummaryGrouping::KindJob: return QStringLiteral("(без категории)");
+        case TSummaryGrouping::Task:
+            return QStringLiteral("(без задачи)");
+        case TSummaryGrouping::Project:
+            return QStringLiteral("(без проекта)");
+        case TSummaryGrouping::Customer:
+            return QStringLiteral("(без заказчика)");
+        case TSummaryGrouping::KindJob:
+            return QStringLiteral("(без категории)");
     }
     return QString();
 }
@@ -66,12 +70,16 @@ QList<TShownRow> TreeOrder(const TSummaryReport& report) {
     return shown;
 }
 
-QString Indented(const TShownRow& shown) { return QString(shown.Depth * 2, QLatin1Char(' ')) + shown.Row->Name; }
+QString Indented(const TShownRow& shown) {
+    return QString(shown.Depth * 2, QLatin1Char(' ')) + shown.Row->Name;
+}
 
 // The report's columns for text and JSON, with the job's number.
 const QString kJobReportColumns = QStringLiteral(
-    "select Job.IDJob, Job.JobDate, Job.TimePlanExecution, Job.TimeFactExecution, Importance.NameImportance, "
-    "Job.PlanJob, Job.Maked, Task.NameTask, Project.NameProject, Person.NamePerson, Customer.NameCustomer, "
+    "select Job.IDJob, Job.JobDate, Job.TimePlanExecution, Job.TimeFactExecution, "
+    "Importance.NameImportance, "
+    "Job.PlanJob, Job.Maked, Task.NameTask, Project.NameProject, Person.NamePerson, "
+    "Customer.NameCustomer, "
     "KindJob.NameKindJob, JobPlace.NameJobPlace");
 
 // A positive record number, or false.
@@ -91,7 +99,8 @@ int TCommandLine::RunReport(TdmMain& data) {
 }
 
 bool TCommandLine::ReadReportPeriod(TDateTime& from, TDateTime& to, QString& problem) {
-    if (!ParseCliDate(FArgs.Value(QStringLiteral("from")), from) || !ParseCliDate(FArgs.Value(QStringLiteral("to")), to)) {
+    if (!ParseCliDate(FArgs.Value(QStringLiteral("from")), from) ||
+        !ParseCliDate(FArgs.Value(QStringLiteral("to")), to)) {
         problem = QStringLiteral("нужны --from и --to в виде ГГГГ-ММ-ДД");
         return false;
     }
@@ -99,7 +108,8 @@ bool TCommandLine::ReadReportPeriod(TDateTime& from, TDateTime& to, QString& pro
         problem = QStringLiteral("начало периода позже его конца");
         return false;
     }
-    const int formats = int(FArgs.Flag(QStringLiteral("json"))) + int(FArgs.Flag(QStringLiteral("csv"))) +
+    const int formats = int(FArgs.Flag(QStringLiteral("json"))) +
+                        int(FArgs.Flag(QStringLiteral("csv"))) +
                         int(FArgs.Has(QStringLiteral("xlsx")));
     if (formats > 1) {
         problem = QStringLiteral("нужен один из --json, --csv, --xlsx");
@@ -130,7 +140,8 @@ int TCommandLine::RunSummaryReport(TdmMain& data) {
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     if (!CheckWordCount(2)) return 2;
     const auto grouping = SummaryGroupingFromWord(FArgs.Value(QStringLiteral("by")));
-    if (!grouping) return Usage(QStringLiteral("--by принимает task, project, customer или category"));
+    if (!grouping)
+        return Usage(QStringLiteral("--by принимает task, project, customer или category"));
     TDateTime from = 0, to = 0;
     QString problem;
     if (!ReadReportPeriod(from, to, problem)) return Usage(problem);
@@ -167,28 +178,33 @@ int TCommandLine::RunSummaryReport(TdmMain& data) {
         table.Columns = {{SummaryNameTitle(*grouping)},
                          {QStringLiteral("Запланировано"), TExportKind::Duration, true},
                          {QStringLiteral("Потрачено"), TExportKind::Duration, true}};
-        for (const TShownRow& shown : rows) table.Rows.append({Indented(shown), shown.Row->Plan, shown.Row->Fact});
+        for (const TShownRow& shown : rows)
+            table.Rows.append({Indented(shown), shown.Row->Plan, shown.Row->Fact});
         return WriteReportTable(table);
     }
     QStringList names;
     int width = int(QStringLiteral("Итого").size());
     for (const TShownRow& shown : rows) {
-        names << CliPlainText(shown.Row->Id == kSummaryNoneId ? NoneRowName(*grouping) : Indented(shown));
+        names << CliPlainText(shown.Row->Id == kSummaryNoneId ? NoneRowName(*grouping)
+                                                              : Indented(shown));
         width = std::max(width, int(names.last().size()));
     }
     const auto line = [&](const QString& name, const QString& plan, const QString& fact) {
-        FOut << name.leftJustified(width) << "  " << plan.rightJustified(13) << "  " << fact.rightJustified(9) << '\n';
+        FOut << name.leftJustified(width) << "  " << plan.rightJustified(13) << "  "
+             << fact.rightJustified(9) << '\n';
     };
     line(SummaryNameTitle(*grouping), QStringLiteral("Запланировано"), QStringLiteral("Потрачено"));
     for (int i = 0; i < rows.size(); ++i)
-        line(names[i], FormatDurationHours(rows[i].Row->Plan), FormatDurationHours(rows[i].Row->Fact));
-    line(QStringLiteral("Итого"), FormatDurationHours(report.TotalPlan), FormatDurationHours(report.TotalFact));
+        line(names[i], FormatDurationHours(rows[i].Row->Plan),
+             FormatDurationHours(rows[i].Row->Fact));
+    line(QStringLiteral("Итого"), FormatDurationHours(report.TotalPlan),
+         FormatDurationHours(report.TotalFact));
     return 0;
 }
 
 int TCommandLine::RunJobReport(TdmMain& data) {
-    const QStringList unknown = FArgs.Unknown(
-        {"home", "base", "yes", "no", "json", "csv", "xlsx", "from", "to", "place", "project", "customer"});
+    const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "json", "csv", "xlsx",
+                                               "from", "to", "place", "project", "customer"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     if (!CheckWordCount(2)) return 2;
     TDateTime from = 0, to = 0;
@@ -200,7 +216,8 @@ int TCommandLine::RunJobReport(TdmMain& data) {
     if (FArgs.Has(QStringLiteral("place"))) {
         for (const QString& part : FArgs.Value(QStringLiteral("place")).split(QLatin1Char(','))) {
             int id = 0;
-            if (!ParseId(part.trimmed(), id)) return Usage(QStringLiteral("--place номера мест через запятую"));
+            if (!ParseId(part.trimmed(), id))
+                return Usage(QStringLiteral("--place номера мест через запятую"));
             filter.PlaceIds << id;
         }
     }
@@ -221,7 +238,21 @@ int TCommandLine::RunJobReport(TdmMain& data) {
     QStringList lines = JobListStatement(JobReportListFilter(filter), JobListOrder(), params);
     lines[0] = kJobReportColumns;
     TCliRows jobs(data.Handle(), lines.join(QLatin1Char('\n')), params);
-    enum { cId, cDate, cPlan, cFact, cImportance, cTitle, cMaked, cTask, cProject, cPerson, cCustomer, cKind, cPlace };
+    enum {
+        cId,
+        cDate,
+        cPlan,
+        cFact,
+        cImportance,
+        cTitle,
+        cMaked,
+        cTask,
+        cProject,
+        cPerson,
+        cCustomer,
+        cKind,
+        cPlace
+    };
     if (FArgs.Flag(QStringLiteral("json"))) {
         TCliOutput out(FOut);
         TCliJsonWriter json(out);
@@ -249,10 +280,13 @@ int TCommandLine::RunJobReport(TdmMain& data) {
         QStringList links;
         for (int column : {cTask, cProject, cCustomer, cPlace})
             if (!jobs.Text(column).isEmpty()) links << CliPlainText(jobs.Text(column));
-        FOut << CliDate(jobs.Float(cDate)) << ' ' << FormatDurationHours(jobs.Float(cPlan)).rightJustified(6) << ' '
-             << FormatDurationHours(jobs.Float(cFact)).rightJustified(6) << " #" << jobs.Integer(cId) << ' '
-             << CliPlainText(jobs.Text(cTitle))
-             << (links.isEmpty() ? QString() : QStringLiteral(" [") + links.join(QStringLiteral(" / ")) + ']') << '\n';
+        FOut << CliDate(jobs.Float(cDate)) << ' '
+             << FormatDurationHours(jobs.Float(cPlan)).rightJustified(6) << ' '
+             << FormatDurationHours(jobs.Float(cFact)).rightJustified(6) << " #"
+             << jobs.Integer(cId) << ' ' << CliPlainText(jobs.Text(cTitle))
+             << (links.isEmpty() ? QString()
+                                 : QStringLiteral(" [") + links.join(QStringLiteral(" / ")) + ']')
+             << '\n';
     }
     return 0;
 }
