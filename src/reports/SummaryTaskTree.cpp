@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -56,9 +57,14 @@ void SumTaskTree(QList<TSummaryRow>& rows) {
         row.ParentId = parents.value(row.Id);
         byId.insert(row.Id, &row);
     }
-    // Walked over a snapshot of the own sums, so each climbs the tree exactly once.
-    const QList<TSummaryRow> own = rows;
-    for (const TSummaryRow& row : own)
-        if (row.Id != kSummaryNoneId && row.ParentId != 0)
-            AddTaskAncestors(byId, parents, row.ParentId, row.Plan, row.Fact);
+    // The own sums are taken aside first, so each climbs the tree exactly once. (A copy of the
+    // list would share its rows with the list the pointers above write into.)
+    struct TOwn {
+        int ParentId;
+        double Plan, Fact;
+    };
+    std::vector<TOwn> own;
+    for (const TSummaryRow& row : rows)
+        if (row.Id != kSummaryNoneId && row.ParentId != 0) own.push_back({row.ParentId, row.Plan, row.Fact});
+    for (const TOwn& row : own) AddTaskAncestors(byId, parents, row.ParentId, row.Plan, row.Fact);
 }

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void periodTakesWholeDaysAtBothEnds_data();
     void periodTakesWholeDaysAtBothEnds();
     void taskTreeLoopIsCutAndStillTotalled();
+    void sumsClimbThroughTasksWithoutJobs();
     void groupingsHaveTitlesAndWords_data();
     void groupingsHaveTitlesAndWords();
 
@@ -162,6 +163,20 @@ void TestSummary::taskTreeLoopIsCutAndStillTotalled() {
     QCOMPARE(Describe(report), (QStringList{"A 7.5/7.5", "C 4/4 in A", "B 2.5/2.5 in A", "S 1/0.5", "Under 0.5/0.5 in B",
                                             "Orphan 3/0.25"}));
     QCOMPARE(Hours(report.TotalPlan), QStringLiteral("11.5"));
+}
+
+void TestSummary::sumsClimbThroughTasksWithoutJobs() {
+    // Only the leaves have jobs: the middle task comes after them in the rows and must pass their
+    // sums on once, not again as if they were its own.
+    const int root = AddTask(QStringLiteral("Root"));
+    const int middle = AddTask(QStringLiteral("Middle"), root);
+    const int first = AddTask(QStringLiteral("First"), middle);
+    const int second = AddTask(QStringLiteral("Second"), middle);
+    AddJob(FFirst, 2, 1, {{QStringLiteral("FIDTask"), first}});
+    AddJob(FFirst, 3, 2, {{QStringLiteral("FIDTask"), second}});
+    const TSummaryReport report = BuildSummary(FHome->Data(), TSummaryGrouping::Task, FFirst, FLast);
+    QCOMPARE(Describe(report), QStringList({"Middle 5/3 in Root", "Root 5/3", "Second 3/2 in Middle",
+                                            "First 2/1 in Middle"}));
 }
 
 void TestSummary::groupingsHaveTitlesAndWords_data() {
