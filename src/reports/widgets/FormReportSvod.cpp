@@ -96,8 +96,8 @@ void TFormReportSvod::AddGrouping(QSplitter* splitter, TSummaryGrouping grouping
     auto* frame = new TFramedbgrid(column);
     frame->setObjectName(name);
     auto* chart = new TSummaryChart(column);
-    column->setStretchFactor(0, 3);
-    column->setStretchFactor(1, 2);
+    column->setStretchFactor(0, 1);
+    column->setStretchFactor(1, 1);
     FFrames[int(grouping)] = frame;
     FCharts[int(grouping)] = chart;
 }

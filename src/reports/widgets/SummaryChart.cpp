@@ -2,6 +2,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QGraphicsLayout>
 #include <QHorizontalBarSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -16,8 +17,12 @@ QString BarName(const TSummaryRow& row, const QString& noneName) {
 
 TSummaryChart::TSummaryChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
+    // The chart sits under its table: no frame of its own, every pixel for the bars and labels.
+    chart()->setBackgroundRoundness(0);
+    chart()->setMargins(QMargins(2, 2, 2, 2));
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->legend()->setAlignment(Qt::AlignBottom);
-    setMinimumHeight(160);
+    setMinimumHeight(220);
 }
 
 void TSummaryChart::SetRows(const QList<TSummaryRow>& rows, const QString& noneName) {
@@ -76,6 +81,13 @@ void TSummaryChart::SetRows(const QList<TSummaryRow>& rows, const QString& noneN
     hours->setRange(0, largest > 0 ? largest * 1.05 : 1);
     hours->setLabelFormat(QStringLiteral("%.0f"));
     hours->setTitleText(QStringLiteral("часы"));
+    hours->setTickCount(largest >= 4 ? 5 : 3);
+    hours->applyNiceNumbers();
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    names->setLabelsFont(small);
+    hours->setLabelsFont(small);
+    hours->setTitleFont(small);
     view->addAxis(hours, Qt::AlignBottom);
     series->attachAxis(hours);
 }

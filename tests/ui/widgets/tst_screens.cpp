@@ -38,6 +38,8 @@
 #include "reminders/widgets/FormReminder.h"
 #include "reminders/widgets/FormShowReminder.h"
 #include "reminders/widgets/FrameListReminder.h"
+#include "reports/widgets/FormReport.h"
+#include "reports/widgets/FormReportSvod.h"
 #include "model/DmMain.h"
 #include "storage/UserSettings.h"
 #include "storage/widgets/FormSettings.h"
@@ -169,6 +171,21 @@ std::unique_ptr<QWidget> Events(TdmMain& data, int mode) {
     return form;
 }
 
+// The job report of this week, built.
+std::unique_ptr<QWidget> JobReport(TdmMain& data) {
+    auto form = std::make_unique<TFormReport>(data);
+    form->ActionMakeExecute();
+    form->resize(1100, 560);
+    return form;
+}
+
+std::unique_ptr<QWidget> SummaryReport(TdmMain& data, int page) {
+    auto form = std::make_unique<TFormReportSvod>(data);
+    form->PageControl1->setCurrentIndex(page);
+    form->resize(1000, 700);
+    return form;
+}
+
 QList<TScreen> Screens() {
     return {
         {"view-jobs", [](TdmMain& data) { return View(data, 4); }},
@@ -199,6 +216,9 @@ QList<TScreen> Screens() {
         {"TFormListEvents-coming", [](TdmMain& data) { return Events(data, 0); }},
         {"TFormListEvents-list", [](TdmMain& data) { return Events(data, 1); }},
         {"TFormEditEvent", [](TdmMain& data) { return EventEditor(data); }},
+        {"TFormReport", [](TdmMain& data) { return JobReport(data); }},
+        {"TFormReportSvod-projects", [](TdmMain& data) { return SummaryReport(data, 0); }},
+        {"TFormReportSvod-tasks", [](TdmMain& data) { return SummaryReport(data, 1); }},
         {"TFormSettings-main", [](TdmMain& data) { return Settings(data, 0); }},
         {"TFormSettings-events", [](TdmMain& data) { return Settings(data, 1); }},
         {"TFormSettings-updates", [](TdmMain& data) { return Settings(data, 2); }},
