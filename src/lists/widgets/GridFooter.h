@@ -13,6 +13,8 @@ public:
                 QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    QTreeView* View() const { return FView; }
+    QString Text(int column) const { return FText ? FText(column) : QString(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "reports/widgets/FormReport.h"
 
+
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,6 +24,7 @@
 #include "reports/ExportFileText.h"
 #include "reports/JobReport.h"
 #include "reports/XlsxWriter.h"
+#include "reports/widgets/ReportPrintButtons.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/Prompt.h"
@@ -47,6 +51,7 @@ TFormReport::TFormReport(TdmMain& data, QWidget* owner)
       DBLookupComboboxEhCustomer(new TLookupEdit(true, this)),
       BitBtn1(new QPushButton(QStringLiteral("Сформировать"), this)),
       BitBtn2(new QPushButton(QStringLiteral("Экспорт"), this)),
+      PrintButtons(new TReportPrintButtons(data, [this] { return PrintContent(); }, this)),
       FData(data) {
     setWindowTitle(QStringLiteral("Отчет"));
     setSizeGripEnabled(true);
@@ -95,7 +100,8 @@ void TFormReport::BuildPanel() {
     grid->addWidget(DBLookupComboboxEhCustomer, 1, 5);
     grid->addWidget(BitBtn1, 0, 6);
     grid->addWidget(BitBtn2, 1, 6);
-    grid->setColumnStretch(7, 1);
+    grid->addWidget(PrintButtons, 1, 7, Qt::AlignLeft);
+    grid->setColumnStretch(8, 1);
     CheckListBoxPlace->setMinimumWidth(170);
     DBLookupComboboxEhProject->setMinimumWidth(200);
     DBLookupComboboxEhCustomer->setMinimumWidth(200);
@@ -225,4 +231,23 @@ void ShowJobReport(TdmMain& data, QWidget* parent, QPointer<TFormReport>& single
     single->show();
     single->raise();
     single->activateWindow();
+}
+
+TReportPrint TFormReport::PrintContent() const {
+    TReportPrint report;
+    report.Title = windowTitle();
+    QStringList filters{QStringLiteral("Период: %1 – %2")
+                            .arg(DateTimePickerStart->date().toString(QStringLiteral("dd.MM.yyyy")),
+                                 DateTimePickerEnd->date().toString(QStringLiteral("dd.MM.yyyy")))};
+    QStringList places;
+    for (int row = 0; row < CheckListBoxPlace->count(); ++row)
+        if (CheckListBoxPlace->item(row)->checkState() == Qt::Checked) places << CheckListBoxPlace->item(row)->text();
+    if (!places.isEmpty()) filters << QStringLiteral("место: ") + places.join(QStringLiteral(", "));
+    if (!DBLookupComboboxEhProject->Combo->currentText().isEmpty())
+        filters << QStringLiteral("проект: ") + DBLookupComboboxEhProject->Combo->currentText();
+    if (!DBLookupComboboxEhCustomer->Combo->currentText().isEmpty())
+        filters << QStringLiteral("заказчик: ") + DBLookupComboboxEhCustomer->Combo->currentText();
+    report.Subtitle = filters.join(QStringLiteral("; "));
+    if (auto* view = FJobList->findChild<QTreeView*>()) report.Tables << TableOfView(view);
+    return report;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "reports/widgets/ReportPrint.h"
 #include "ui/widgets/FormBase.h"
 
 class QDateEdit;
@@ -17,6 +18,8 @@ class TdmMain;
 // "Отчет": the jobs of a period, of some places, one project and one customer, listed with
 // "Сформировать" and written to a spreadsheet with "Экспорт". The list follows changes to jobs
 // made anywhere once it is built.
+class TReportPrintButtons;
+
 class TFormReport : public TFormBase {
     Q_OBJECT
 public:
@@ -45,6 +48,9 @@ public:
     TLookupEdit* const DBLookupComboboxEhCustomer;
     QPushButton* const BitBtn1;
     QPushButton* const BitBtn2;
+    // What "Печать" and "PDF" put on paper: the period and filters, and the list as it is shown.
+    TReportPrint PrintContent() const;
+    TReportPrintButtons* const PrintButtons;
 
 protected:
     bool event(QEvent* event) override;

@@ -12,6 +12,7 @@
 #include "reports/SummaryPeriod.h"
 #include "reports/SummaryReport.h"
 #include "reports/widgets/FrameDbGrid.h"
+#include "reports/widgets/ReportPrintButtons.h"
 #include "reports/widgets/SummaryChart.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -52,6 +53,7 @@ TFormReportSvod::TFormReportSvod(TdmMain& data, QWidget* parent)
       DateTimePickerEnd(NewDatePicker(this)),
       BitBtn1(new QPushButton(QStringLiteral("Сформировать"), this)),
       PageControl1(new QTabWidget(this)),
+      PrintButtons(new TReportPrintButtons(data, [this] { return PrintContent(); }, this)),
       FData(data) {
     setWindowTitle(QStringLiteral("Сводный отчет"));
     resize(1000, 640);
@@ -66,6 +68,7 @@ TFormReportSvod::TFormReportSvod(TdmMain& data, QWidget* parent)
     top->addWidget(DateTimePickerEnd);
     top->addWidget(BitBtn1);
     top->addStretch(1);
+    top->addWidget(PrintButtons);
 
     auto* projects = new QSplitter(Qt::Horizontal, PageControl1);
     AddGrouping(projects, TSummaryGrouping::Project, QStringLiteral("frDBgridByProject"));
@@ -100,6 +103,22 @@ void TFormReportSvod::AddGrouping(QSplitter* splitter, TSummaryGrouping grouping
     column->setStretchFactor(1, 1);
     FFrames[int(grouping)] = frame;
     FCharts[int(grouping)] = chart;
+}
+
+TReportPrint TFormReportSvod::PrintContent() const {
+    TReportPrint report;
+    report.Title = windowTitle();
+    report.Subtitle = QStringLiteral("Период: %1 – %2. %3")
+                          .arg(DateTimePickerStart->date().toString(QStringLiteral("dd.MM.yyyy")),
+                               DateTimePickerEnd->date().toString(QStringLiteral("dd.MM.yyyy")),
+                               PageControl1->tabText(PageControl1->currentIndex()));
+    const bool tasks = PageControl1->currentIndex() == 1;
+    for (TSummaryGrouping grouping : tasks ? QList<TSummaryGrouping>{TSummaryGrouping::Task, TSummaryGrouping::KindJob}
+                                           : QList<TSummaryGrouping>{TSummaryGrouping::Project, TSummaryGrouping::Customer}) {
+        report.Tables << TableOfView(Frame(grouping)->View());
+        report.Charts << Chart(grouping)->grab().toImage();
+    }
+    return report;
 }
 
 TFramedbgrid* TFormReportSvod::Frame(TSummaryGrouping grouping) const {

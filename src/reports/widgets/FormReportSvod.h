@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "reports/widgets/ReportPrint.h"
 #include "reports/SummaryGrouping.h"
 #include "ui/widgets/FormBase.h"
 
@@ -17,6 +18,8 @@ class TSummaryChart;
 // The summary report: planned and spent time of the jobs of a period by project, customer, task
 // tree and job category, each as a table with its chart. It is built again whenever the period
 // changes and whenever a job or task is saved, here or by another window.
+class TReportPrintButtons;
+
 class TFormReportSvod : public TFormBase {
     Q_OBJECT
   public:
@@ -34,6 +37,9 @@ class TFormReportSvod : public TFormBase {
     QDateEdit* const DateTimePickerEnd;
     QPushButton* const BitBtn1;
     QTabWidget* const PageControl1;
+    // What "Печать" and "PDF" put on paper: the period, the open tab's two tables and charts.
+    TReportPrint PrintContent() const;
+    TReportPrintButtons* const PrintButtons;
 
   protected:
     bool event(QEvent* event) override;

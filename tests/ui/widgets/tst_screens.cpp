@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@
 #include "reminders/widgets/FrameListReminder.h"
 #include "reports/widgets/FormReport.h"
 #include "reports/widgets/FormReportSvod.h"
+#include "reports/widgets/ReportPrint.h"
 #include "model/DmMain.h"
 #include "storage/UserSettings.h"
 #include "storage/widgets/FormSettings.h"
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void windowShowsEveryTextWhole_data();
     void windowShowsEveryTextWhole();
     void cutTextIsCaught();
+    void summaryOnPaper();
 };
 
 namespace {
@@ -445,6 +448,20 @@ void TestScreens::cutTextIsCaught() {
     QFont font = window.font();
     QVERIFY(MissingGlyphs({{"label", "Заказчик", font}}).isEmpty());
     QVERIFY(!MissingGlyphs({{"label", QString::fromUcs4(U"\U00013000"), font}}).isEmpty());
+}
+
+// The summary of the demonstration month as a PDF, saved beside the pictures to be looked at.
+void TestScreens::summaryOnPaper() {
+    auto form = std::make_unique<TFormReportSvod>(home->Data());
+    form->PageControl1->setCurrentIndex(1);
+    form->resize(1000, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTemporaryDir scratch;
+    const QString folder = qEnvironmentVariable("ZARO_SCREENSHOTS", scratch.path());
+    QString reason;
+    QVERIFY2(SaveReportPdf(form->PrintContent(), QDir(folder).filePath("TFormReportSvod-tasks.pdf"), &reason),
+             qPrintable(reason));
 }
 
 QTEST_MAIN(TestScreens)
