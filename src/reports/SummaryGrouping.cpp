@@ -29,3 +29,13 @@ std::optional<TSummaryGrouping> SummaryGroupingFromWord(const QString& word) {
         if (word.compare(SummaryGroupingWord(grouping), Qt::CaseInsensitive) == 0) return grouping;
     return std::nullopt;
 }
+
+QString SummaryNoneName(TSummaryGrouping grouping) {
+    switch (grouping) {
+    case TSummaryGrouping::Task: return QStringLiteral("(без задачи)");
+    case TSummaryGrouping::Project: return QStringLiteral("(без проекта)");
+    case TSummaryGrouping::Customer: return QStringLiteral("(без заказчика)");
+    case TSummaryGrouping::KindJob: return QStringLiteral("(без категории)");
+    }
+    return QString();
+}

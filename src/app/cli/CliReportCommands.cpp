@@ -18,21 +18,6 @@
 
 namespace {
 
-// The name shown in text for the row of jobs without a link.
-QString NoneRowName(TSummaryGrouping grouping) {
-    switch (grouping) {
-        case TSummaryGrouping::Task:
-            return QStringLiteral("(без задачи)");
-        case TSummaryGrouping::Project:
-            return QStringLiteral("(без проекта)");
-        case TSummaryGrouping::Customer:
-            return QStringLiteral("(без заказчика)");
-        case TSummaryGrouping::KindJob:
-            return QStringLiteral("(без категории)");
-    }
-    return QString();
-}
-
 struct TShownRow {
     const TSummaryRow* Row;
     int Depth;
@@ -185,7 +170,7 @@ int TCommandLine::RunSummaryReport(TdmMain& data) {
     QStringList names;
     int width = int(QStringLiteral("Итого").size());
     for (const TShownRow& shown : rows) {
-        names << CliPlainText(shown.Row->Id == kSummaryNoneId ? NoneRowName(*grouping)
+        names << CliPlainText(shown.Row->Id == kSummaryNoneId ? SummaryNoneName(*grouping)
                                                               : Indented(shown));
         width = std::max(width, int(names.last().size()));
     }

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lists/widgets/PlaceChecklist.h"
 #include "editors/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "lists/JobPeriod.h"
@@ -19,17 +20,14 @@
 #include "storage/Clock.h"
 #include "storage/Prompt.h"
 #include "storage/TimeHelpers.h"
+#include "ui/widgets/DatePicker.h"
 
 namespace {
 
 const QString kNoNameFilter = QStringLiteral("**");
 
-QDateEdit* NewDatePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    // Typed digits count once the date is complete (Enter or leaving the field).
-    picker->setKeyboardTracking(false);
+QDateEdit* NewPeriodPicker(QWidget* parent) {
+    QDateEdit* picker = NewDatePicker(parent);
     picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 30);
     return picker;
 }
@@ -40,8 +38,8 @@ TFrameListJobs::TFrameListJobs(TdmMain& data, QWidget* parent)
     : TFrameBaseMain(parent),
       PanelTop(new QWidget(this)),
       CheckBoxToDay(new QCheckBox(QStringLiteral("Сегодня"), PanelTop)),
-      DateTimePickerStart(NewDatePicker(PanelTop)),
-      DateTimePickerEnd(NewDatePicker(PanelTop)),
+      DateTimePickerStart(NewPeriodPicker(PanelTop)),
+      DateTimePickerEnd(NewPeriodPicker(PanelTop)),
       CheckBoxComplited(new QCheckBox(QStringLiteral("Завершенные"), PanelTop)),
       CheckListBoxPlace(new QListWidget(PanelTop)),
       DBLookupComboboxEhCustomer(new TLookupEdit(true, PanelTop)),
@@ -134,21 +132,7 @@ void TFrameListJobs::Init() {
     PageControl1->setCurrentIndex(pgToday);
 }
 
-void TFrameListJobs::FillPlaces() {
-    const QSignalBlocker block(CheckListBoxPlace);
-    CheckListBoxPlace->clear();
-    const TQueryPtr places = FData.OpenJobPlaces();
-    for (places->First(); !places->Eof(); places->Next()) {
-        auto* item = new QListWidgetItem(places->AsString(QStringLiteral("NameJobPlace")), CheckListBoxPlace);
-        item->setData(Qt::UserRole, places->AsInteger(QStringLiteral("IDJobPlace")));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    // Three whole rows: the rows carry check boxes, so they are taller than a line of text.
-    const int row = CheckListBoxPlace->count() > 0 ? CheckListBoxPlace->sizeHintForRow(0)
-                                                   : CheckListBoxPlace->fontMetrics().height() + 4;
-    CheckListBoxPlace->setFixedHeight(3 * row + 2 * CheckListBoxPlace->frameWidth());
-}
+void TFrameListJobs::FillPlaces() { FillPlaceChecklist(CheckListBoxPlace, FData); }
 
 void TFrameListJobs::RefreshLookups() {
     DBLookupComboboxEhCustomer->SetQuery(FData.OpenCustomers(QString()), QStringLiteral("IDCustomer"),

@@ -20,6 +20,7 @@
 #include "editors/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
+#include "lists/widgets/PlaceChecklist.h"
 #include "reports/CsvWriter.h"
 #include "reports/ExportFileText.h"
 #include "reports/JobReport.h"
@@ -29,18 +30,7 @@
 #include "storage/Clock.h"
 #include "storage/Prompt.h"
 #include "ui/widgets/ChangeEvent.h"
-
-namespace {
-
-QDateEdit* NewDatePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setKeyboardTracking(false);
-    return picker;
-}
-
-}  // namespace
+#include "ui/widgets/DatePicker.h"
 
 TFormReport::TFormReport(TdmMain& data, QWidget* owner)
     : TFormBase(owner),
@@ -110,20 +100,7 @@ void TFormReport::BuildPanel() {
     layout->addWidget(panelTop);
 }
 
-void TFormReport::FillPlaces() {
-    const QSignalBlocker block(CheckListBoxPlace);
-    CheckListBoxPlace->clear();
-    const TQueryPtr places = FData.OpenJobPlaces();
-    for (places->First(); !places->Eof(); places->Next()) {
-        auto* item = new QListWidgetItem(places->AsString(QStringLiteral("NameJobPlace")), CheckListBoxPlace);
-        item->setData(Qt::UserRole, places->AsInteger(QStringLiteral("IDJobPlace")));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    const int row = CheckListBoxPlace->count() > 0 ? CheckListBoxPlace->sizeHintForRow(0)
-                                                   : CheckListBoxPlace->fontMetrics().height() + 4;
-    CheckListBoxPlace->setFixedHeight(3 * row + 2 * CheckListBoxPlace->frameWidth());
-}
+void TFormReport::FillPlaces() { FillPlaceChecklist(CheckListBoxPlace, FData); }
 
 void TFormReport::RefreshLookups() {
     DBLookupComboboxEhProject->SetQuery(FData.OpenProjects(QString()), QStringLiteral("IDProject"),

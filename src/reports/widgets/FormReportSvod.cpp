@@ -17,34 +17,7 @@
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "ui/widgets/ChangeEvent.h"
-
-namespace {
-
-QDateEdit* NewDatePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    // Typed digits count once the date is complete (Enter or leaving the field).
-    picker->setKeyboardTracking(false);
-    return picker;
-}
-
-// Bar label of the jobs that have no link of the grouping.
-QString NoneName(TSummaryGrouping grouping) {
-    switch (grouping) {
-        case TSummaryGrouping::Task:
-            return QStringLiteral("(без задачи)");
-        case TSummaryGrouping::Project:
-            return QStringLiteral("(без проекта)");
-        case TSummaryGrouping::Customer:
-            return QStringLiteral("(без заказчика)");
-        case TSummaryGrouping::KindJob:
-            return QStringLiteral("(без категории)");
-    }
-    return QString();
-}
-
-}  // namespace
+#include "ui/widgets/DatePicker.h"
 
 TFormReportSvod::TFormReportSvod(TdmMain& data, QWidget* parent)
     : TFormBase(parent),
@@ -164,7 +137,7 @@ void TFormReportSvod::BuildReport() {
         frame->SetSource(report.Rows);
         frame->SetTreeMode(grouping == TSummaryGrouping::Task);
         frame->ShowTotals();
-        Chart(grouping)->SetRows(report.Rows, NoneName(grouping));
+        Chart(grouping)->SetRows(report.Rows, SummaryNoneName(grouping));
     }
     ++FBuildCount;
 }
