@@ -225,7 +225,7 @@ void TestFrameListTasks::chooserStartsOnTheCallersTaskAndReturnsTheChosenOne() {
         startedOn = dialog.GetCurrentId();
         buttonShown = dialog.ButtonSelect()->isVisible();
         QWidget* grid = dialog.Frame()->GetGrid();
-        QVERIFY(grid->hasFocus());
+        QTRY_VERIFY(grid->hasFocus());
         QTest::keyClick(grid, Qt::Key_Down);
         PressEnter(grid);
     });
