@@ -21,6 +21,16 @@
 
 namespace {
 
+QString& TestReader() {
+    static QString program;
+    return program;
+}
+
+QStringList& TestReaderArguments() {
+    static QStringList arguments;
+    return arguments;
+}
+
 int SyncToDisk(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0) return errno;
@@ -51,7 +61,13 @@ std::error_code MoveIntoPlace(const QString& from, const QString& to, bool repla
 
 }  // namespace
 
-TOldBaseImport::TOldBaseImport(TPrompt& prompt, QObject* parent) : QObject(parent), FPrompt(prompt) {}
+TOldBaseImport::TOldBaseImport(TPrompt& prompt, QObject* parent)
+    : QObject(parent), FPrompt(prompt), FProgram(TestReader()), FArguments(TestReaderArguments()) {}
+
+void TOldBaseImport::SetDefaultReaderForTest(const QString& program, const QStringList& arguments) {
+    TestReader() = program;
+    TestReaderArguments() = arguments;
+}
 
 QString TOldBaseImport::DefaultReaderPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/zaro-mdbread");

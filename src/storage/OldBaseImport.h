@@ -27,6 +27,9 @@ public:
 
     // Another reader program (for tests): run as program, arguments..., old file.
     void SetReader(const QString& program, const QStringList& arguments = {});
+    // The reader every import made afterwards starts with; an empty program restores the one
+    // beside the running program. For tests of the callers.
+    static void SetDefaultReaderForTest(const QString& program, const QStringList& arguments = {});
     // Ends the reader when it writes nothing for idleMs or runs past totalMs.
     void SetTimeLimits(int idleMs, int totalMs);
     // Ends the reader when its output passes this many bytes (0: from the old file's size).

@@ -4,6 +4,7 @@
 #include "storage/MdbStreamParser.h"
 #include "storage/OldBaseImport.h"
 #include "storage/Schema.h"
+#include "support/CliRun.h"
 #include "support/TestHome.h"
 
 // The importer reads the old-base reader's stream; here stand-ins play the reader with streams
@@ -23,6 +24,9 @@ private Q_SLOTS:
     void fileAppearingMeanwhileIsKept();
     void cancelLeavesNothing();
     void publicSamplesThroughRealReader();
+    void commandLineImportBecomesConfiguredBase();
+    void commandLineRefusals_data();
+    void commandLineRefusals();
 };
 
 namespace {
@@ -363,6 +367,64 @@ void TestMdbImport::publicSamplesThroughRealReader() {
         QVERIFY2(!tables.isEmpty(), qPrintable(name));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
     }
+}
+
+void TestMdbImport::commandLineImportBecomesConfiguredBase() {
+    TImportBench bench;
+    bench.Serve(FullStream());
+    TOldBaseImport::SetDefaultReaderForTest(QStringLiteral("/bin/sh"),
+                                            {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
+    TTestHome home;
+    const TCliResult result = RunCommandLine(home, {"base", "import", bench.OldPath});
+    TOldBaseImport::SetDefaultReaderForTest(QString());
+    QVERIFY2(result.Code == 0, qPrintable(result.Err));
+    const QStringList lines = result.Out.split('\n');
+    QCOMPARE(lines.value(0), QStringLiteral("Новая база: ") + bench.NewPath());
+    QCOMPARE(lines.value(1), QStringLiteral("Перенесено записей:"));
+    QVERIFY(lines.contains(QStringLiteral("  Job          2")));
+    QVERIFY(lines.contains(QStringLiteral("Не распознаны таблицы, не перенесены: Notes (записей: 1)")));
+    QVERIFY(lines.contains(QStringLiteral("Не распознаны столбцы таблицы Customer, не перенесены: Fax")));
+    QCOMPARE(RunCommandLine(home, {"base", "path"}).Out, bench.NewPath() + '\n');
+    QCOMPARE(RunCommandLine(home, {"jobs", "--from", "2026-12-10", "--to", "2026-12-11", "--csv"}).Code, 0);
+}
+
+void TestMdbImport::commandLineRefusals_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+    const QByteArray good = FullStream();
+    QTest::newRow("damaged") << good.left(100) << QStringList() << false << 1
+                             << "Файл повреждён или не является базой ZARO: old.mdb";
+    QTest::newRow("existing, --no") << good << QStringList{"--no"} << true << 1 << "не заменён, база не перенесена.";
+    QTest::newRow("existing, no answer given") << good << QStringList() << true << 1 << "не заменён, база не перенесена.";
+    QTest::newRow("existing, --yes") << good << QStringList{"--yes"} << true << 0 << "";
+    QTest::newRow("too many words") << good << QStringList{"x", "y"} << false << 2 << "лишние слова: y";
+}
+
+void TestMdbImport::commandLineRefusals() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QStringList, options);
+    QFETCH(bool, existing);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    TImportBench bench;
+    bench.Serve(stream);
+    if (existing) {
+        QFile file(bench.NewPath());
+        file.open(QIODevice::WriteOnly);
+    }
+    TOldBaseImport::SetDefaultReaderForTest(QStringLiteral("/bin/sh"),
+                                            {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
+    TTestHome home;
+    const TCliResult result = RunCommandLine(home, QStringList{"base", "import", bench.OldPath} + options);
+    TOldBaseImport::SetDefaultReaderForTest(QString());
+    QCOMPARE(result.Code, code);
+    QVERIFY2(result.Err.contains(error), qPrintable(result.Err));
+    QCOMPARE(bench.Left().size(), existing || code == 0 ? 2 : 1);
+    const QString configured = RunCommandLine(home, {"base", "path"}).Out;
+    QCOMPARE(configured == bench.NewPath() + '\n', code == 0);
 }
 
 QTEST_GUILESS_MAIN(TestMdbImport)

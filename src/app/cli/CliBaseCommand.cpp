@@ -9,8 +9,9 @@ int TCommandLine::RunBase(TdmMain& data) {
         FOut << TProgramFolder::ResolveBaseName(data.Settings().GetDatabase()) << '\n';
         return 0;
     }
+    if (FArgs.Word(1) == QLatin1String("import")) return RunBaseImport(data);
     if (FArgs.Word(1) != QLatin1String("create") || FArgs.Words().size() != 2)
-        return Usage(QStringLiteral("base create [--demo] | base path"));
+        return Usage(QStringLiteral("base create [--demo] | base path | base import СТАРАЯ.mdb [НОВАЯ]"));
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "demo"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     const QString name = data.Settings().GetDatabase();

@@ -32,6 +32,8 @@ QString TCommandLine::Usage() {
         "Использование: zaro [--home ПАПКА] [--base ФАЙЛ] [--yes|--no] КОМАНДА ...\n"
         "  base create [--demo]                     создать базу (с демонстрационными данными)\n"
         "  base path                                где лежит настроенная база\n"
+        "  base import СТАРАЯ.mdb [НОВАЯ]           перенести базу старого формата в новую (по умолчанию\n"
+        "                                           рядом, с тем же именем); она становится настроенной\n"
         "  day [ГГГГ-ММ-ДД] [--json]                день, как его раскладывает календарь\n"
         "  jobs --from Д --to Д [--filter ТЕКСТ] [--completed 0|1|2] [--json|--csv]\n"
         "  tasks [--leaves [--by-attention]] [--filter ТЕКСТ] [--overdue] [--must-start] [--without-jobs]\n"

@@ -31,6 +31,8 @@ private:
     int Usage(const QString& problem);
     bool OpenBase(TdmMain& data);
     int RunBase(TdmMain& data);
+    // An old .mdb base carried into a new base, which then becomes the configured one.
+    int RunBaseImport(TdmMain& data);
     int RunDay(TdmMain& data);
     int RunJobs(TdmMain& data);
     int RunTasks(TdmMain& data);
