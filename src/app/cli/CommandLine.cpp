@@ -10,7 +10,7 @@
 
 namespace {
 const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "customers", "persons", "projects",
-                            "customer", "person", "project", "reminders", "remind", "events", "event", "report", "help"};
+                            "customer", "person", "project", "reminders", "remind", "events", "event", "report", "export", "help"};
 }
 
 bool TCommandLine::IsCommand(const QStringList& arguments) {
@@ -66,6 +66,8 @@ QString TCommandLine::Usage() {
         "                                           плановое и затраченное время периода по группам\n"
         "  report jobs --from Д --to Д [--place N,N...] [--project N] [--customer N] [--json|--csv|--xlsx ФАЙЛ]\n"
         "                                           отчет по делам периода; --csv в стандартный вывод\n"
+        "  export ics --from Д --to Д [ФАЙЛ]        дела периода и события года в календарь iCalendar (.ics);\n"
+        "                                           без ФАЙЛА в стандартный вывод\n"
         "Связь снимает 0 (--customer 0, --person 0, --priority 0). Проект без --customer берёт заказчика\n"
         "своего контакта; без --priority приоритет берётся у выбранного заказчика (проектом — если своего\n"
         "нет) и у контакта проекта.\n"
@@ -134,6 +136,7 @@ int TCommandLine::RunCommand(const QString& command) {
     else if (command == QLatin1String("events")) result = RunEvents(data);
     else if (command == QLatin1String("event")) result = RunEvent(data);
     else if (command == QLatin1String("report")) result = RunReport(data);
+    else if (command == QLatin1String("export")) result = RunExport(data);
     return result;
 }
 
