@@ -183,6 +183,8 @@ private Q_SLOTS:
     void yearlyEventsRecur_data();
     void yearlyEventsRecur();
     void uidsStayFromExportToExport();
+    void readOnlyBaseExportsWithStableUids_data();
+    void readOnlyBaseExportsWithStableUids();
     void repeatCopiesOfThePeriodAreIn();
     void onlyThePeriodsJobsAreIn();
     void failedWriteKeepsTheEarlierFile_data();
@@ -363,6 +365,27 @@ void TestCalendarExport::uidsStayFromExportToExport() {
     TTestHome other;
     AddJob(other.Data(), QStringLiteral("Первое"), EncodeDate(2027, 3, 2));
     QVERIFY(Parse(Export(other.Data()))[0].Uid.section(u'@', 1) != domain);
+}
+
+void TestCalendarExport::readOnlyBaseExportsWithStableUids_data() {
+    QTest::addColumn<bool>("namedBefore");
+    QTest::newRow("named before") << true;
+    QTest::newRow("never named: after its path") << false;
+}
+
+void TestCalendarExport::readOnlyBaseExportsWithStableUids() {
+    QFETCH(bool, namedBefore);
+    TdmMain& data = FHome->Data();
+    AddJob(data, QStringLiteral("Дело"), EncodeDate(2027, 3, 2));
+    const QString before = namedBefore ? Parse(Export(data))[0].Uid : QString();
+    QVERIFY(FHome->ReopenReadOnly());
+    const QList<TItem> first = Parse(Export(data));
+    const QList<TItem> second = Parse(Export(data));
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(second[0].Uid, first[0].Uid);
+    if (namedBefore) QCOMPARE(first[0].Uid, before);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Config where codestring='icalbaseid'")).toInt(),
+             namedBefore ? 1 : 0);
 }
 
 void TestCalendarExport::repeatCopiesOfThePeriodAreIn() {
