@@ -19,6 +19,7 @@ private Q_SLOTS:
     void brokenReadingLeavesNothing_data();
     void brokenReadingLeavesNothing();
     void fileWithoutOurTablesIsRefused();
+    void endlessOutputIsRefused();
     void existingFileReplacedOnlyOnYes_data();
     void existingFileReplacedOnlyOnYes();
     void fileAppearingMeanwhileIsKept();
@@ -279,6 +280,17 @@ void TestMdbImport::fileWithoutOurTablesIsRefused() {
     const TOldBaseImportResult result = bench.Run();
     QCOMPARE(result.Error, QStringLiteral("Файл повреждён или не является базой ZARO: old.mdb\n"
                                           "(в нём нет ни одной таблицы базы ZARO)"));
+    QCOMPARE(bench.Left(), QStringList{"old.mdb"});
+}
+
+void TestMdbImport::endlessOutputIsRefused() {
+    // A reader gone wrong that writes one valid row after another without end.
+    TImportBench bench;
+    bench.Script(QStringLiteral("printf 'ZAROMDB\\t1\\nF\\tJET4\\nT\\tKindJob\\nC\\tNameKindJob\\ttext\\n'; "
+                                "yes 'R\tx'"));
+    bench.Import.SetOutputLimit(1 << 20);
+    const TOldBaseImportResult result = bench.Run();
+    QCOMPARE(result.Error, QStringLiteral("Файл повреждён или не является базой ZARO: old.mdb"));
     QCOMPARE(bench.Left(), QStringList{"old.mdb"});
 }
 
