@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev
   libqt6opengl6-dev libxlsxwriter-dev mdbtools-dev mdbtools libical-dev libbenchmark-dev xvfb xauth fonts-dejavu-core unzip
   openbox trayer xdotool x11-utils dbus-daemon)
 missing=()

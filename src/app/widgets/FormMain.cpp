@@ -3,13 +3,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -18,6 +18,8 @@
 
 #include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/DesktopNotifier.h"
+#include "app/widgets/FormAboutZARO.h"
+#include "app/widgets/MainIcons.h"
 #include "app/widgets/StatusPanel.h"
 #include "ui/widgets/WindowPlacement.h"
 #include "calendar/widgets/FrameSingleDay.h"
@@ -56,23 +58,6 @@ bool IsProgramWindow(const QWidget* window) {
     const Qt::WindowType type = window->windowType();
     return (type == Qt::Window || type == Qt::Dialog) && !window->windowFlags().testFlag(Qt::BypassWindowManagerHint) &&
            !window->inherits("QSystemTrayIconSys");
-}
-
-QIcon ProgramIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x2e, 0x7d, 0x32));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(1, 1, 30, 30, 6, 6);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(22);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("Z"));
-    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -116,6 +101,7 @@ TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
     });
     FData.SetShowReminderHook([this](const TReminder& reminder) { ShowReminder(reminder); });
     ShowEventsWindow = [this](int mode) { ::ShowEventsWindow(FData, mode, mode == 0 ? nullptr : this); };
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     ConfirmExit = [this] {
         return FData.Prompt().Question(QStringLiteral("Вы действительно хотите выйти?"), {TMsgButton::Yes, TMsgButton::No},
                                        TMsgButton::No, TMsgKind::None) == TMsgButton::Yes;
@@ -133,50 +119,73 @@ TFormMain::~TFormMain() {
 TFrameBaseMain* TFormMain::MainFrame() const { return FMainFrame; }
 
 void TFormMain::CreateActions() {
-    auto action = [this](const QString& text, auto handler) {
+    // Each command: its name, caption, the theme's picture and the built-in one, and its handler.
+    auto action = [this](const char* name, const QString& text, const QString& themeIcon, const QString& bundledIcon,
+                         auto handler) {
         auto* created = new QAction(text, this);
+        created->setObjectName(QLatin1String(name));
+        created->setIcon(CommandIcon(themeIcon, bundledIcon));
         connect(created, &QAction::triggered, this, handler);
         return created;
     };
-    ActionNewJob = action(QStringLiteral("Дело"), [this] {
+    ActionNewJob = action("ActionNewJob", QStringLiteral("Дело"), "appointment-new", "job-new", [this] {
         if (const auto& open = TJobEditorHooks::Installed().NewJobDialog) open(this, 1, 0, 0, 0);
     });
     ActionNewJob->setToolTip(QStringLiteral("Новое дело"));
     ActionNewJob->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
-    ActionNewTask = action(QStringLiteral("Задачу"), &TFormMain::ActionNewTaskExecute);
+    ActionNewTask = action("ActionNewTask", QStringLiteral("Задачу"), "task-new", "task-new", &TFormMain::ActionNewTaskExecute);
     ActionNewTask->setToolTip(QStringLiteral("Новая задача"));
     ActionNewTask->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
-    ActionNewRemind = action(QStringLiteral("Напоминание"), &TFormMain::ActionNewRemindExecute);
+    ActionNewRemind = action("ActionNewRemind", QStringLiteral("Напоминание"), "appointment-reminder", "reminder-new",
+                             &TFormMain::ActionNewRemindExecute);
     ActionNewRemind->setToolTip(QStringLiteral("Новое напоминание"));
     ActionNewRemind->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    ActionListTask = action(QStringLiteral("Список задач"), &TFormMain::ActionListTaskExecute);
+    ActionListTask = action("ActionListTask", QStringLiteral("Список задач"), "view-list-tree", "task-tree",
+                            &TFormMain::ActionListTaskExecute);
     ActionListTask->setToolTip(QStringLiteral("Список задач"));
-    ActionOpen = action(QStringLiteral("Открыть"), &TFormMain::ActionOpenExecute);
-    ActionCreate = action(QStringLiteral("Создать"), &TFormMain::ActionCreateExecute);
-    ActionUpdateDateinDemo = action(QStringLiteral("Обновить даты в демоданных"), [this] { FData.UpdateDemoDates(); });
+    ActionOpen = action("ActionOpen", QStringLiteral("Открыть"), "document-open", "base-open", &TFormMain::ActionOpenExecute);
+    ActionCreate = action("ActionCreate", QStringLiteral("Создать"), "document-new", "base-new", &TFormMain::ActionCreateExecute);
+    ActionUpdateDateinDemo = action("ActionUpdateDateinDemo", QStringLiteral("Обновить даты в демоданных"), "view-refresh",
+                                    "refresh", &TFormMain::ActionUpdateDateinDemoExecute);
     ActionUpdateDateinDemo->setVisible(false);
-    ActionMinimize = action(QStringLiteral("Минимизировать"), &TFormMain::MinimizeToTray);
+    ActionMinimize = action("ActionMinimize", QStringLiteral("Минимизировать"), "window-minimize", "minimize",
+                            &TFormMain::MinimizeToTray);
     ActionMinimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
-    ActionExit = action(QStringLiteral("Выход"), [this] {
+    ActionExit = action("ActionExit", QStringLiteral("Выход"), "application-exit", "exit", [this] {
         FQuitting = true;
         QApplication::quit();
     });
-    ActionShow = action(QStringLiteral("Показать"), &TFormMain::RestoreFromTray);
-    ActionSettings = action(QStringLiteral("Настройки"), &TFormMain::ActionSettingsExecute);
-    ActionCompact = action(QStringLiteral("Сжать базу"), &TFormMain::ActionCompactExecute);
-    ActionPersons = action(QStringLiteral("Контакты"), &TFormMain::ActionPersonsExecute);
-    ActionCustomers = action(QStringLiteral("Заказчики"), &TFormMain::ActionCustomersExecute);
-    ActionProjects = action(QStringLiteral("Проекты"), &TFormMain::ActionProjectsExecute);
-    ActionEvents = action(QStringLiteral("События"), &TFormMain::ActionEventsExecute);
-    ActionReminders = action(QStringLiteral("Напоминания"), &TFormMain::ActionRemindersExecute);
-    ActionReport = action(QStringLiteral("Отчет"), &TFormMain::ActionReportExecute);
-    ActionSvod = action(QStringLiteral("Сводные отчеты"), &TFormMain::ActionSvodExecute);
-    ActionDictPlace = action(QStringLiteral("Место"), &TFormMain::ActionDictPlaceExecute);
-    ActionKindJob = action(QStringLiteral("Категории дел"), &TFormMain::ActionKindJobExecute);
-    ActionDictImportance = action(QStringLiteral("Приоритет"), &TFormMain::ActionDictImportanceExecute);
+    ActionShow = action("ActionShow", QStringLiteral("Показать"), "window-restore", "zaro", &TFormMain::RestoreFromTray);
+    ActionSettings = action("ActionSettings", QStringLiteral("Настройки"), "preferences-system", "settings",
+                            &TFormMain::ActionSettingsExecute);
+    ActionCompact = action("ActionCompact", QStringLiteral("Сжать базу"), "package-x-generic", "compact",
+                           &TFormMain::ActionCompactExecute);
+    ActionPersons = action("ActionPersons", QStringLiteral("Контакты"), "x-office-address-book", "persons",
+                           &TFormMain::ActionPersonsExecute);
+    ActionCustomers = action("ActionCustomers", QStringLiteral("Заказчики"), "system-users", "customers",
+                             &TFormMain::ActionCustomersExecute);
+    ActionProjects = action("ActionProjects", QStringLiteral("Проекты"), "folder-documents", "projects",
+                            &TFormMain::ActionProjectsExecute);
+    ActionEvents = action("ActionEvents", QStringLiteral("События"), "x-office-calendar", "events",
+                          &TFormMain::ActionEventsExecute);
+    ActionReminders = action("ActionReminders", QStringLiteral("Напоминания"), "appointment-soon", "reminders",
+                             &TFormMain::ActionRemindersExecute);
+    ActionReport = action("ActionReport", QStringLiteral("Отчет"), "x-office-document", "report",
+                          &TFormMain::ActionReportExecute);
+    ActionSvod = action("ActionSvod", QStringLiteral("Сводные отчеты"), "x-office-spreadsheet", "summary",
+                        &TFormMain::ActionSvodExecute);
+    ActionDictPlace = action("ActionDictPlace", QStringLiteral("Место"), "mark-location", "place",
+                             &TFormMain::ActionDictPlaceExecute);
+    ActionKindJob = action("ActionKindJob", QStringLiteral("Категории дел"), "tag", "kinds", &TFormMain::ActionKindJobExecute);
+    ActionDictImportance = action("ActionDictImportance", QStringLiteral("Приоритет"), "emblem-important", "importance",
+                                  &TFormMain::ActionDictImportanceExecute);
+    ActionOpenSite = action("ActionOpenSite", QStringLiteral("Открыть домашнюю страницу в интернете"), "web-browser", "site",
+                            &TFormMain::ActionOpenSiteExecute);
+    ActionAbout = action("ActionAbout", QStringLiteral("О программе..."), "help-about", "about", &TFormMain::ActionAboutExecute);
     FViewGroup = new QActionGroup(this);
-    auto view = [&](const QString& text, const QString& hint, int number) {
-        QAction* created = action(text, [this, number] {
+    auto view = [&](const char* name, const QString& text, const QString& hint, const QString& themeIcon,
+                    const QString& bundledIcon, int number) {
+        QAction* created = action(name, text, themeIcon, bundledIcon, [this, number] {
             if (FMainView != number) SetMainView(number);
         });
         created->setToolTip(hint);
@@ -184,17 +193,24 @@ void TFormMain::CreateActions() {
         FViewGroup->addAction(created);
         return created;
     };
-    ActionViewDay = view(QStringLiteral("День"), QStringLiteral("Один день"), 1);
-    ActionViewTreeDays = view(QStringLiteral("Три дня"), QStringLiteral("Три дня"), 2);
-    ActionViewWeek = view(QStringLiteral("Неделя"), QStringLiteral("Неделя"), 3);
-    ActionViewListJobs = view(QStringLiteral("Дела"), QStringLiteral("Список дел"), 4);
-    ActionViewListTasks = view(QStringLiteral("Задачи"), QStringLiteral("Актуальные задачи"), 5);
+    ActionViewDay = view("ActionViewDay", QStringLiteral("День"), QStringLiteral("Один день"), "view-calendar-day", "view-day", 1);
+    ActionViewTreeDays = view("ActionViewTreeDays", QStringLiteral("Три дня"), QStringLiteral("Три дня"),
+                              "view-calendar-upcoming-days", "view-three-days", 2);
+    ActionViewWeek = view("ActionViewWeek", QStringLiteral("Неделя"), QStringLiteral("Неделя"), "view-calendar-week",
+                          "view-week", 3);
+    ActionViewListJobs = view("ActionViewListJobs", QStringLiteral("Дела"), QStringLiteral("Список дел"),
+                              "view-calendar-list", "view-jobs", 4);
+    ActionViewListTasks = view("ActionViewListTasks", QStringLiteral("Задачи"), QStringLiteral("Актуальные задачи"),
+                               "view-calendar-tasks", "view-tasks", 5);
 }
 
 void TFormMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addMenu(QStringLiteral("Создать"))->addActions({ActionNewJob, ActionNewTask, ActionNewRemind});
+    QMenu* create = file->addMenu(QStringLiteral("Создать"));
+    create->setIcon(CommandIcon(QStringLiteral("document-new"), QStringLiteral("new")));
+    create->addActions({ActionNewJob, ActionNewTask, ActionNewRemind});
     QMenu* base = file->addMenu(QStringLiteral("База данных"));
+    base->setIcon(CommandIcon(QStringLiteral("drive-harddisk"), QStringLiteral("base")));
     base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
     file->addAction(ActionExit);
@@ -208,20 +224,26 @@ void TFormMain::CreateMenus() {
     references->addAction(ActionReminders);
     QMenu* views = menuBar()->addMenu(QStringLiteral("Вид"));
     views->addActions({ActionViewDay, ActionViewListJobs, ActionViewListTasks, ActionViewTreeDays, ActionViewWeek});
-    menuBar()->addMenu(QStringLiteral("Отчеты"))->addActions({ActionReport, ActionSvod});
+    QMenu* reports = menuBar()->addMenu(QStringLiteral("Отчеты"));
+    reports->setObjectName(QStringLiteral("MenuReports"));
+    reports->addActions({ActionReport, ActionSvod});
     QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
     service->addActions({ActionSettings, ActionCompact});
-    QToolBar* viewBar = addToolBar(QStringLiteral("Вид"));
-    viewBar->setObjectName(QStringLiteral("ToolBarView"));
-    viewBar->addActions({ActionViewDay, ActionViewTreeDays, ActionViewWeek});
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Помощь"));
+    help->addActions({ActionOpenSite, ActionAbout});
+    auto bar = [this](const QString& title, const char* name, const QList<QAction*>& actions) {
+        QToolBar* created = addToolBar(title);
+        created->setObjectName(QLatin1String(name));
+        created->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        created->setIconSize(QSize(22, 22));
+        created->addActions(actions);
+        return created;
+    };
+    QToolBar* viewBar = bar(QStringLiteral("Вид"), "ToolBarView", {ActionViewDay, ActionViewTreeDays, ActionViewWeek});
     viewBar->addSeparator();
     viewBar->addActions({ActionViewListJobs, ActionViewListTasks});
-    QToolBar* taskBar = addToolBar(QStringLiteral("Список задач"));
-    taskBar->setObjectName(QStringLiteral("ToolBarTasks"));
-    taskBar->addAction(ActionListTask);
-    QToolBar* newBar = addToolBar(QStringLiteral("Создать"));
-    newBar->setObjectName(QStringLiteral("ToolBarNew"));
-    newBar->addActions({ActionNewJob, ActionNewTask, ActionNewRemind});
+    bar(QStringLiteral("Список задач"), "ToolBarTasks", {ActionListTask});
+    bar(QStringLiteral("Создать"), "ToolBarNew", {ActionNewJob, ActionNewTask, ActionNewRemind});
 }
 
 void TFormMain::ActionNewTaskExecute() {
@@ -377,9 +399,9 @@ void TFormMain::SetMainView(int view) {
     }
     ActionOpen->setEnabled(true);
     ActionCreate->setEnabled(true);
-    // The tray's commands are the way back to a hidden window and out of the program.
-    ActionShow->setEnabled(true);
-    ActionExit->setEnabled(true);
+    // The tray's commands are the way back to a hidden window and out of the program, and help
+    // needs no base.
+    for (QAction* always : {ActionShow, ActionExit, ActionOpenSite, ActionAbout}) always->setEnabled(true);
     for (QAction* action : FViewGroup->actions()) action->setChecked(false);
     const QList<QAction*> viewActions{ActionViewDay, ActionViewTreeDays, ActionViewWeek, ActionViewListJobs,
                                       ActionViewListTasks};
@@ -577,4 +599,35 @@ void TFormMain::ActionCompactExecute() {
     if (FData.CompactOpenBase())
         FData.Prompt().Inform(QStringLiteral("База данных сжата успешно, программа будет перезапущена."));
     OpenBase(false);
+}
+
+bool TFormMain::OpenAddress(const QUrl& url) {
+    if (OpenUrl(url)) return true;
+    FData.Prompt().Error(QStringLiteral("Не удалось открыть адрес ") + url.toDisplayString() +
+                         QStringLiteral(": на этом компьютере нет программы для таких адресов."));
+    return false;
+}
+
+void TFormMain::ActionOpenSiteExecute() { OpenAddress(QUrl(TFormAboutZARO::SiteAddress())); }
+
+QString TFormMain::DatabaseText() {
+    if (FData.IsConnected())
+        return FData.DatabasePath() + QStringLiteral(" (версия ") + FData.GetBaseVersion() + QStringLiteral(")");
+    return TProgramFolder::ResolveBaseName(FData.Settings().GetDatabase()) + QStringLiteral(" (не открыта)");
+}
+
+void TFormMain::ActionAboutExecute() {
+    TFormAboutZARO about(DatabaseText(), this);
+    about.OpenLink = [this](const QUrl& url) { return OpenAddress(url); };
+    about.exec();
+}
+
+void TFormMain::ActionUpdateDateinDemoExecute() {
+    FData.UpdateDemoDates();
+    // Every open window shows the moved jobs, tasks, reminders and events.
+    FData.LoadDueReminders();
+    BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_SAVED);
+    BroadcastToForms(WM_TASK_CHANGED, 0, 0);
+    BroadcastToForms(WM_REMINDER_CHANGED, 0, 0);
+    RefreshEventCounts();
 }

@@ -11,6 +11,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QSystemTrayIcon;
+class QUrl;
 class TDesktopNotifier;
 class TFormBaseList;
 class TFormReport;
@@ -80,11 +81,15 @@ public:
     QAction* ActionViewWeek;
     QAction* ActionViewListJobs;
     QAction* ActionViewListTasks;
+    QAction* ActionOpenSite;
+    QAction* ActionAbout;
 
     TStatusPanel* StatusPanel(int index) const { return FPanels[index]; }
     QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
     // Answers "Вы действительно хотите выйти?"; replaced by tests.
     std::function<bool()> ConfirmExit;
+    // Hands an address (the site, mail to the author) to the desktop; replaced by tests.
+    std::function<bool(const QUrl&)> OpenUrl;
     // Shows the events window in a mode (0 announcement, 1 editing) and waits; replaced by tests.
     std::function<void(int mode)> ShowEventsWindow;
 
@@ -110,6 +115,12 @@ public:
     void ActionDictPlaceExecute();
     void ActionKindJobExecute();
     void ActionDictImportanceExecute();
+    // Moves the demonstration base's dates to the current week and shows them everywhere.
+    void ActionUpdateDateinDemoExecute();
+    void ActionOpenSiteExecute();
+    // The About window, modal, naming the base with its path and structure version.
+    void ActionAboutExecute();
+    QString DatabaseText();
 
 protected:
     bool event(QEvent* event) override;
@@ -126,6 +137,8 @@ private:
     void ShowToday();
     bool ChooseBaseFile(const QString& caption, QString& path);
     void OpenChosenBase(const QString& path);
+    // OpenUrl, with a message when the desktop cannot open the address.
+    bool OpenAddress(const QUrl& url);
 
     TdmMain& FData;
     TViewFactory FViews;

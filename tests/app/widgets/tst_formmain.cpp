@@ -9,10 +9,13 @@
 #include <QScreen>
 #include <QTreeView>
 #include <QSystemTrayIcon>
+#include <QToolBar>
 #include <QtTest>
 
 #include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/DesktopNotifier.h"
+#include "app/widgets/FormAboutZARO.h"
+#include "app/widgets/MainIcons.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
 #include "calendar/widgets/DayColumn.h"
@@ -38,6 +41,13 @@ class TestFormMain : public QObject {
 private Q_SLOTS:
     void init();
     void withoutBaseOnlyOpenAndCreate();
+    void everyCommand_data();
+    void everyCommand();
+    void menusToolBarsAndTrayMenu();
+    void bundledIconsAreDrawn();
+    void helpCommands_data();
+    void helpCommands();
+    void demoDatesCommandOnlyForADemoBase();
     void viewSetting_data();
     void viewSetting();
     void exitQuestion_data();
@@ -90,14 +100,299 @@ void TestFormMain::withoutBaseOnlyOpenAndCreate() {
     for (QAction* action : window.findChildren<QAction*>()) {
         if (action->menu() || action->text().isEmpty()) continue;
         // The tray's "Показать" and "Выход" stay too: without them a hidden window is lost.
+        // Help needs no base either.
         const bool expected = action == window.ActionOpen || action == window.ActionCreate ||
-                              action == window.ActionShow || action == window.ActionExit;
+                              action == window.ActionShow || action == window.ActionExit ||
+                              action == window.ActionOpenSite || action == window.ActionAbout;
         QVERIFY2(action->isEnabled() == expected, qPrintable(action->text()));
     }
     QVERIFY(window.MainFrame() == nullptr);
     window.hide();
     window.ActionShow->trigger();
     QVERIFY(window.isVisible());
+}
+
+namespace {
+
+// Every command of the main window: its caption, the menu it is filed under ("" for none), its
+// tool tip, its short cut, and whether it works without an open base.
+struct TCommand {
+    const char* Name;
+    QString Caption;
+    QString Menu;
+    QString ToolTip;
+    QString Shortcut;
+    bool WithoutBase;
+};
+
+QList<TCommand> Commands() {
+    return {
+        {"ActionNewJob", "Дело", "Файл/Создать", "Новое дело", "Ctrl+J", false},
+        {"ActionNewTask", "Задачу", "Файл/Создать", "Новая задача", "Ctrl+T", false},
+        {"ActionNewRemind", "Напоминание", "Файл/Создать", "Новое напоминание", "Ctrl+R", false},
+        {"ActionCreate", "Создать", "Файл/База данных", "Создать", "", true},
+        {"ActionOpen", "Открыть", "Файл/База данных", "Открыть", "", true},
+        {"ActionUpdateDateinDemo", "Обновить даты в демоданных", "Файл/База данных", "Обновить даты в демоданных", "",
+         false},
+        {"ActionMinimize", "Минимизировать", "Файл", "Минимизировать", "Ctrl+Alt+M", false},
+        // The way out and back from the tray stay, and help needs no base.
+        {"ActionExit", "Выход", "Файл", "Выход", "", true},
+        {"ActionPersons", "Контакты", "Справочники", "Контакты", "", false},
+        {"ActionCustomers", "Заказчики", "Справочники", "Заказчики", "", false},
+        {"ActionProjects", "Проекты", "Справочники", "Проекты", "", false},
+        {"ActionEvents", "События", "Справочники", "События", "", false},
+        {"ActionDictPlace", "Место", "Справочники", "Место", "", false},
+        {"ActionKindJob", "Категории дел", "Справочники", "Категории дел", "", false},
+        {"ActionDictImportance", "Приоритет", "Справочники", "Приоритет", "", false},
+        {"ActionReminders", "Напоминания", "Справочники", "Напоминания", "", false},
+        {"ActionViewDay", "День", "Вид", "Один день", "", false},
+        {"ActionViewListJobs", "Дела", "Вид", "Список дел", "", false},
+        {"ActionViewListTasks", "Задачи", "Вид", "Актуальные задачи", "", false},
+        {"ActionViewTreeDays", "Три дня", "Вид", "Три дня", "", false},
+        {"ActionViewWeek", "Неделя", "Вид", "Неделя", "", false},
+        {"ActionListTask", "Список задач", "", "Список задач", "", false},
+        {"ActionReport", "Отчет", "Отчеты", "Отчет", "", false},
+        {"ActionSvod", "Сводные отчеты", "Отчеты", "Сводные отчеты", "", false},
+        {"ActionSettings", "Настройки", "Сервис", "Настройки", "", false},
+        {"ActionCompact", "Сжать базу", "Сервис", "Сжать базу", "", false},
+        {"ActionOpenSite", "Открыть домашнюю страницу в интернете", "Помощь", "Открыть домашнюю страницу в интернете", "",
+         true},
+        {"ActionAbout", "О программе...", "Помощь", "О программе", "", true},
+        {"ActionShow", "Показать", "", "Показать", "", true},
+    };
+}
+
+// The menus of the menu bar that hold an action, as "Файл/Создать".
+QStringList MenuPaths(QMenu* menu, const QString& path, const QAction* action) {
+    QStringList found;
+    for (QAction* entry : menu->actions()) {
+        if (entry == action) found << path;
+        if (entry->menu()) found << MenuPaths(entry->menu(), path + "/" + entry->text(), action);
+    }
+    return found;
+}
+
+QStringList MenuPaths(QMenuBar* bar, const QAction* action) {
+    QStringList found;
+    for (QAction* entry : bar->actions())
+        if (entry->menu()) found << MenuPaths(entry->menu(), entry->text(), action);
+    return found;
+}
+
+QStringList Entries(const QList<QAction*>& actions) {
+    QStringList entries;
+    for (QAction* entry : actions) entries << (entry->isSeparator() ? "-" : entry->text());
+    return entries;
+}
+
+QMenu* TopMenu(TFormMain& window, const QString& title) {
+    for (QAction* entry : window.menuBar()->actions())
+        if (entry->text() == title) return entry->menu();
+    return nullptr;
+}
+
+}  // namespace
+
+void TestFormMain::everyCommand_data() {
+    QTest::addColumn<int>("row");
+    const QList<TCommand> commands = Commands();
+    for (int i = 0; i < commands.size(); ++i) QTest::newRow(commands[i].Name) << i;
+}
+
+void TestFormMain::everyCommand() {
+    QFETCH(int, row);
+    const TCommand command = Commands().at(row);
+    TTestHome home;
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.OpenBase(false);
+    QCOMPARE(window.MainView(), 0);
+    auto* action = window.findChild<QAction*>(command.Name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), command.Caption);
+    QCOMPARE(MenuPaths(window.menuBar(), action), command.Menu.isEmpty() ? QStringList() : QStringList{command.Menu});
+    QCOMPARE(action->toolTip(), command.ToolTip);
+    QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), command.Shortcut);
+    QVERIFY(!action->icon().isNull());
+    QCOMPARE(action->isEnabled(), command.WithoutBase);
+
+    home.CreateBase();
+    window.OpenBase(false);
+    QVERIFY(data.IsConnected());
+    // Hidden, the demonstration command counts as disabled; it shows for a demonstration base only.
+    QCOMPARE(action->isVisible(), action != window.ActionUpdateDateinDemo);
+    QCOMPARE(action->isEnabled(), action->isVisible());
+}
+
+void TestFormMain::menusToolBarsAndTrayMenu() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    // The table above names every command the window has.
+    QStringList named, listed;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->objectName().startsWith("Action")) named << action->objectName();
+    for (const TCommand& command : Commands()) listed << command.Name;
+    named.sort();
+    listed.sort();
+    QCOMPARE(named, listed);
+
+    QCOMPARE(Entries(window.menuBar()->actions()),
+             QStringList({"Файл", "Справочники", "Вид", "Отчеты", "Сервис", "Помощь"}));
+    // Each menu's entries in their order; commands added later may stand between them.
+    const QList<QPair<QString, QStringList>> menus{
+        {"Файл", {"Создать", "База данных", "Минимизировать", "Выход"}},
+        {"Справочники",
+         {"Контакты", "Заказчики", "Проекты", "-", "События", "-", "Место", "Категории дел", "Приоритет", "-",
+          "Напоминания"}},
+        {"Вид", {"День", "Дела", "Задачи", "Три дня", "Неделя"}},
+        {"Отчеты", {"Отчет", "Сводные отчеты"}},
+        {"Сервис", {"Настройки", "Сжать базу"}},
+        {"Помощь", {"Открыть домашнюю страницу в интернете", "О программе..."}},
+    };
+    for (const auto& [title, expected] : menus) {
+        QMenu* menu = TopMenu(window, title);
+        QVERIFY2(menu, qPrintable(title));
+        QStringList shown = Entries(menu->actions());
+        shown.erase(std::remove_if(shown.begin(), shown.end(), [&](const QString& entry) { return !expected.contains(entry); }),
+                    shown.end());
+        QCOMPARE(shown, expected);
+        for (QAction* entry : menu->actions())
+            if (!entry->isSeparator()) QVERIFY2(!entry->icon().isNull(), qPrintable(entry->text()));
+    }
+    QCOMPARE(Entries(TopMenu(window, "Файл")->actions().at(0)->menu()->actions()),
+             QStringList({"Дело", "Задачу", "Напоминание"}));
+    QCOMPARE(Entries(TopMenu(window, "Файл")->actions().at(1)->menu()->actions()),
+             QStringList({"Создать", "Открыть", "Обновить даты в демоданных"}));
+
+    const QList<QPair<QString, QStringList>> bars{
+        {"ToolBarView", {"День", "Три дня", "Неделя", "-", "Дела", "Задачи"}},
+        {"ToolBarTasks", {"Список задач"}},
+        {"ToolBarNew", {"Дело", "Задачу", "Напоминание"}},
+    };
+    for (const auto& [name, expected] : bars) {
+        auto* bar = window.findChild<QToolBar*>(name);
+        QVERIFY2(bar, qPrintable(name));
+        QCOMPARE(Entries(bar->actions()), expected);
+        // The captions stay beside the pictures.
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+    // The view buttons follow the view: exactly the current one is down.
+    window.ActionViewWeek->trigger();
+    int down = 0;
+    for (QAction* entry : window.findChild<QToolBar*>("ToolBarView")->actions()) down += entry->isChecked() ? 1 : 0;
+    QCOMPARE(down, 1);
+    QVERIFY(window.ActionViewWeek->isChecked());
+
+    QVERIFY(window.TrayIcon()->contextMenu());
+    QCOMPARE(Entries(window.TrayIcon()->contextMenu()->actions()), QStringList({"Показать", "Выход"}));
+    QVERIFY(!window.TrayIcon()->icon().isNull());
+}
+
+// On a desktop without an icon theme the built-in pictures show: each is drawn, not empty.
+void TestFormMain::bundledIconsAreDrawn() {
+    const QStringList names = QDir(":/icons").entryList({"*.svg"});
+    QVERIFY(names.size() >= 16);
+    for (const QString& file : names) {
+        const QIcon icon = BundledIcon(QFileInfo(file).completeBaseName());
+        QVERIFY2(!icon.isNull(), qPrintable(file));
+        const QImage image = icon.pixmap(24, 24).toImage();
+        QCOMPARE(image.size(), QSize(24, 24));
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) painted += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        QVERIFY2(painted > 40, qPrintable(file));
+    }
+    QVERIFY(BundledIcon("no-such-picture").isNull());
+}
+
+void TestFormMain::helpCommands_data() {
+    QTest::addColumn<bool>("withBase");
+    QTest::newRow("a base is open") << true;
+    QTest::newRow("no base") << false;
+}
+
+void TestFormMain::helpCommands() {
+    QFETCH(bool, withBase);
+    TTestHome home;
+    if (withBase) home.CreateBase();
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QCOMPARE(data.IsConnected(), withBase);
+    QList<QUrl> opened;
+    bool opens = true;
+    window.OpenUrl = [&](const QUrl& url) {
+        opened << url;
+        return opens;
+    };
+    window.ActionOpenSite->trigger();
+    QCOMPARE(opened, QList<QUrl>{QUrl(TFormAboutZARO::SiteAddress())});
+    QVERIFY(opened.at(0).scheme() == "https");
+
+    // The About window: the base with its place and structure version, and the links going
+    // through the same opener as the command.
+    QString title, base;
+    bool ownOpening = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TFormAboutZARO*>(QApplication::activeModalWidget());
+        if (!about) return;
+        title = about->windowTitle();
+        base = about->LabelDatabase()->text();
+        ownOpening = !about->LinkSite()->openExternalLinks() && !about->LinkContact()->openExternalLinks() &&
+                     about->LinkSite()->isVisible() && about->ButtonOk()->isVisible();
+        Q_EMIT about->LinkSite()->linkActivated(TFormAboutZARO::SiteAddress());
+        Q_EMIT about->LinkContact()->linkActivated("mailto:" + TFormAboutZARO::ContactAddress());
+        QTest::mouseClick(about->ButtonOk(), Qt::LeftButton);
+    });
+    window.ActionAbout->trigger();
+    QCOMPARE(title, QStringLiteral("О программе"));
+    QVERIFY(ownOpening);
+    const QString path = home.Path("data/qel.zaro");
+    QCOMPARE(base, "База данных: " + path + (withBase ? " (версия 1.0.3)" : " (не открыта)"));
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(opened.at(1), QUrl(TFormAboutZARO::SiteAddress()));
+    QCOMPARE(opened.at(2), QUrl("mailto:" + TFormAboutZARO::ContactAddress()));
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // A desktop that cannot open the address says so.
+    opens = false;
+    const int errors = home.Prompt.Errors.size();
+    window.ActionOpenSite->trigger();
+    QCOMPARE(home.Prompt.Errors.size(), errors + 1);
+    QVERIFY(home.Prompt.Errors.last().startsWith("Не удалось открыть адрес " + TFormAboutZARO::SiteAddress()));
+}
+
+void TestFormMain::demoDatesCommandOnlyForADemoBase() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.OpenBase(false);
+    QVERIFY(!window.ActionUpdateDateinDemo->isVisible());
+    data.SetConfigNumber(QStringLiteral("demobase"), 1);
+    // The demonstration's first week began on Monday 30 November; its Wednesday job moves to today.
+    for (const TDateTime date : {EncodeDate(2026, 11, 30), EncodeDate(2026, 12, 2)}) {
+        TJob job(data);
+        job.PlanJob = QStringLiteral("Совещание");
+        job.JobDate = date;
+        job.TimePlanStart = EncodeTime(10, 0);
+        job.TimePlanExecution = EncodeTime(1, 0);
+        QVERIFY(job.Save() > 0);
+    }
+    window.OpenBase(false);
+    QVERIFY(window.ActionUpdateDateinDemo->isVisible());
+    QVERIFY(window.ActionUpdateDateinDemo->isEnabled());
+    auto* day = qobject_cast<TFrameSingleDay*>(window.MainFrame());
+    QVERIFY(day);
+    QCOMPARE(day->DayColumn()->BoxCount(), 0);
+    window.ActionUpdateDateinDemo->trigger();
+    QCOMPARE(home.Prompt.Messages.last(), QStringLiteral("Обновление дат произведено успешно."));
+    // The view shows the moved job without being chosen again.
+    QCOMPARE(window.MainFrame(), day);
+    QCOMPARE(day->DayColumn()->BoxCount(), 1);
 }
 
 void TestFormMain::viewSetting_data() {
@@ -270,6 +565,13 @@ void TestFormMain::weekAndThreeDayPaging() {
     // The same view chosen again keeps its dates.
     window.ActionViewTreeDays->trigger();
     QCOMPARE(qobject_cast<TFrameMultyDay*>(window.MainFrame())->FirstDate(), EncodeDate(2026, 12, 6));
+    window.ActionViewDay->trigger();
+    auto* day = qobject_cast<TFrameSingleDay*>(window.MainFrame());
+    QVERIFY(day);
+    day->GoToDate(EncodeDate(2026, 12, 24));
+    window.ActionViewDay->trigger();
+    QCOMPARE(window.MainFrame(), day);
+    QCOMPARE(day->Date(), EncodeDate(2026, 12, 24));
 }
 
 namespace {
@@ -669,13 +971,6 @@ void TestFormMain::reportWindowsOpenOnce() {
     TFormMain window(data, CreateMainView);
     window.show();
     window.OpenBase(false);
-    QMenu* reports = nullptr;
-    for (QAction* entry : window.menuBar()->actions())
-        if (entry->text() == "Отчеты") reports = entry->menu();
-    QVERIFY(reports);
-    QStringList entries;
-    for (QAction* entry : reports->actions()) entries << entry->text();
-    QCOMPARE(entries, QStringList({"Отчет", "Сводные отчеты"}));
     QAction* action = command == "Отчет" ? window.ActionReport : window.ActionSvod;
     auto opened = [&] { return command == "Отчет" ? window.ReportWindow() : window.SummaryReportWindow(); };
     action->trigger();

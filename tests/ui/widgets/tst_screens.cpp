@@ -25,6 +25,8 @@
 #include "lists/widgets/FrameListTasks.h"
 #include "editors/widgets/FormEditTask.h"
 #include "editors/widgets/FormEditJob.h"
+#include "app/widgets/FormAboutZARO.h"
+#include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
 #include "model/Task.h"
 #include "model/Job.h"
@@ -189,6 +191,22 @@ std::unique_ptr<QWidget> SummaryReport(TdmMain& data, int page) {
     return form;
 }
 
+std::unique_ptr<QWidget> About(TdmMain& data) {
+    return std::make_unique<TFormAboutZARO>(data.DatabasePath() + " (версия " + data.GetBaseVersion() + ")");
+}
+
+// The main window on the day view, with its menus, tool bars and status bar.
+std::unique_ptr<QWidget> MainWindow(TdmMain& data) {
+    data.Settings().MainView = 1;
+    auto window = std::make_unique<TFormMain>(data, CreateMainView);
+    window->ShowEventsWindow = [](int) {};
+    window->OpenBase(false);
+    // Its minute timer would go on into the windows that follow.
+    data.Timer.stop();
+    window->resize(1100, 700);
+    return window;
+}
+
 QList<TScreen> Screens() {
     return {
         {"view-jobs", [](TdmMain& data) { return View(data, 4); }},
@@ -236,6 +254,9 @@ QList<TScreen> Screens() {
          [](TdmMain& data) {
              return Dictionary(data, data.OpenKindJobs(), {{"NameKindJob", "Вид дела", 250}});
          }},
+        {"TFormAboutZARO", [](TdmMain& data) { return About(data); }},
+        // Last: opening the base moves yesterday's open jobs to today.
+        {"TFormMain", [](TdmMain& data) { return MainWindow(data); }},
     };
 }
 
