@@ -5,17 +5,19 @@
 
 namespace {
 
-const QStringList kColumnTypes{"bool", "byte", "int",  "long", "money",  "float", "double", "datetime",
-                               "text", "memo", "numeric", "guid", "binary", "ole", "other"};
+const QStringList kColumnTypes{"bool",    "byte",   "int",      "long", "money",
+                               "float",   "double", "datetime", "text", "memo",
+                               "numeric", "guid",   "binary",   "ole",  "other"};
 
 bool IsWholeNumberType(const QString& type) {
-    return type == QLatin1String("bool") || type == QLatin1String("byte") || type == QLatin1String("int") ||
-           type == QLatin1String("long");
+    return type == QLatin1String("bool") || type == QLatin1String("byte") ||
+           type == QLatin1String("int") || type == QLatin1String("long");
 }
 
 bool IsRealNumberType(const QString& type) {
-    return type == QLatin1String("money") || type == QLatin1String("float") || type == QLatin1String("double") ||
-           type == QLatin1String("datetime") || type == QLatin1String("numeric");
+    return type == QLatin1String("money") || type == QLatin1String("float") ||
+           type == QLatin1String("double") || type == QLatin1String("datetime") ||
+           type == QLatin1String("numeric");
 }
 
 bool IsDigits(QStringView text) {
@@ -33,14 +35,16 @@ bool ParseReal(const QString& text, double& value) {
     QStringView mantissa = exponent < 0 ? rest : rest.left(exponent);
     if (exponent >= 0) {
         QStringView power = rest.mid(exponent + 1);
-        if (power.startsWith(QLatin1Char('-')) || power.startsWith(QLatin1Char('+'))) power = power.mid(1);
+        if (power.startsWith(QLatin1Char('-')) || power.startsWith(QLatin1Char('+')))
+            power = power.mid(1);
         if (!IsDigits(power)) return false;
     }
     const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
     const QStringView whole = point < 0 ? mantissa : mantissa.left(point);
     const QStringView fraction = point < 0 ? QStringView() : mantissa.mid(point + 1);
     if (whole.isEmpty() && fraction.isEmpty()) return false;
-    if ((!whole.isEmpty() && !IsDigits(whole)) || (point >= 0 && !fraction.isEmpty() && !IsDigits(fraction)))
+    if ((!whole.isEmpty() && !IsDigits(whole)) ||
+        (point >= 0 && !fraction.isEmpty() && !IsDigits(fraction)))
         return false;
     bool ok = false;
     value = text.toDouble(&ok);
@@ -91,26 +95,36 @@ bool TMdbStreamParser::DecodeField(const QByteArray& raw, QString& text, bool& i
     bytes.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return Fail(QStringLiteral("raw control character"));
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return Fail(QStringLiteral("raw control character"));
         if (c != '\\') {
             bytes.append(c);
             continue;
         }
         if (++i >= raw.size()) return Fail(QStringLiteral("escape at the end of a field"));
         switch (raw[i]) {
-        case '\\': bytes.append('\\'); break;
-        case 't': bytes.append('\t'); break;
-        case 'n': bytes.append('\n'); break;
-        case 'r': bytes.append('\r'); break;
-        case 'x': {
-            const int high = i + 2 < raw.size() ? HexDigit(raw[i + 1]) : -1;
-            const int low = high >= 0 ? HexDigit(raw[i + 2]) : -1;
-            if (low < 0) return Fail(QStringLiteral("bad \\x escape"));
-            bytes.append(char(high * 16 + low));
-            i += 2;
-            break;
-        }
-        default: return Fail(QStringLiteral("unknown escape"));
+            case '\\':
+                bytes.append('\\');
+                break;
+            case 't':
+                bytes.append('\t');
+                break;
+            case 'n':
+                bytes.append('\n');
+                break;
+            case 'r':
+                bytes.append('\r');
+                break;
+            case 'x': {
+                const int high = i + 2 < raw.size() ? HexDigit(raw[i + 1]) : -1;
+                const int low = high >= 0 ? HexDigit(raw[i + 2]) : -1;
+                if (low < 0) return Fail(QStringLiteral("bad \\x escape"));
+                bytes.append(char(high * 16 + low));
+                i += 2;
+                break;
+            }
+            default:
+                return Fail(QStringLiteral("unknown escape"));
         }
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -121,10 +135,12 @@ bool TMdbStreamParser::DecodeField(const QByteArray& raw, QString& text, bool& i
 
 bool TMdbStreamParser::ConvertValue(const QString& text, const QString& type, QVariant& value) {
     if (type == QLatin1String("bool")) {
-        if (text != QLatin1String("0") && text != QLatin1String("1")) return Fail(QStringLiteral("bad boolean"));
+        if (text != QLatin1String("0") && text != QLatin1String("1"))
+            return Fail(QStringLiteral("bad boolean"));
         value = qlonglong(text == QLatin1String("1"));
     } else if (IsWholeNumberType(type)) {
-        const QStringView digits = text.startsWith(QLatin1Char('-')) ? QStringView(text).mid(1) : QStringView(text);
+        const QStringView digits =
+            text.startsWith(QLatin1Char('-')) ? QStringView(text).mid(1) : QStringView(text);
         bool ok = false;
         const qlonglong number = text.toLongLong(&ok);
         if (!IsDigits(digits) || !ok) return Fail(QStringLiteral("bad whole number"));
@@ -164,23 +180,29 @@ bool TMdbStreamParser::ParseLine(const QByteArray& line) {
         const QString digits = QString::fromLatin1(fields[1]);
         bool ok = false;
         out = digits.toLongLong(&ok);
-        return fields.size() == 2 && IsDigits(digits) && ok ? true : Fail(QStringLiteral("bad count"));
+        return fields.size() == 2 && IsDigits(digits) && ok ? true
+                                                            : Fail(QStringLiteral("bad count"));
     };
     switch (FState) {
-    case TState::Start:
-        if (line != QByteArrayLiteral("ZAROMDB\t1")) return Fail(QStringLiteral("not the reader's stream"));
-        FState = TState::Header;
-        return true;
-    case TState::Header:
-        if (kind != "F" || fields.size() != 2) return Fail(QStringLiteral("engine line missing"));
-        if (!text(1, FEngine)) return false;
-        FState = TState::BetweenTables;
-        return true;
-    case TState::Done: return Fail(QStringLiteral("text after the end mark"));
-    default: break;
+        case TState::Start:
+            if (line != QByteArrayLiteral("ZAROMDB\t1"))
+                return Fail(QStringLiteral("not the reader's stream"));
+            FState = TState::Header;
+            return true;
+        case TState::Header:
+            if (kind != "F" || fields.size() != 2)
+                return Fail(QStringLiteral("engine line missing"));
+            if (!text(1, FEngine)) return false;
+            FState = TState::BetweenTables;
+            return true;
+        case TState::Done:
+            return Fail(QStringLiteral("text after the end mark"));
+        default:
+            break;
     }
     if (kind == "T") {
-        if (FState != TState::BetweenTables || fields.size() != 2) return Fail(QStringLiteral("misplaced table start"));
+        if (FState != TState::BetweenTables || fields.size() != 2)
+            return Fail(QStringLiteral("misplaced table start"));
         if (!text(1, FTable)) return false;
         if (FTable.isEmpty()) return Fail(QStringLiteral("table without a name"));
         FColumns.clear();
@@ -188,15 +210,18 @@ bool TMdbStreamParser::ParseLine(const QByteArray& line) {
         return true;
     }
     if (kind == "C") {
-        if (FState != TState::Columns || fields.size() != 3) return Fail(QStringLiteral("misplaced column"));
+        if (FState != TState::Columns || fields.size() != 3)
+            return Fail(QStringLiteral("misplaced column"));
         TMdbColumn column;
         if (!text(1, column.Name) || !text(2, column.Type)) return false;
-        if (column.Name.isEmpty() || !kColumnTypes.contains(column.Type)) return Fail(QStringLiteral("bad column"));
+        if (column.Name.isEmpty() || !kColumnTypes.contains(column.Type))
+            return Fail(QStringLiteral("bad column"));
         FColumns << column;
         return true;
     }
     if (kind == "R") {
-        if ((FState != TState::Columns && FState != TState::Rows) || fields.size() != FColumns.size() + 1)
+        if ((FState != TState::Columns && FState != TState::Rows) ||
+            fields.size() != FColumns.size() + 1)
             return Fail(QStringLiteral("row does not fit its table"));
         if (!StartRows()) return false;
         QVariantList values;
@@ -217,7 +242,8 @@ bool TMdbStreamParser::ParseLine(const QByteArray& line) {
     }
     if (kind == "E") {
         qint64 rows = 0;
-        if (FState != TState::Columns && FState != TState::Rows) return Fail(QStringLiteral("misplaced table end"));
+        if (FState != TState::Columns && FState != TState::Rows)
+            return Fail(QStringLiteral("misplaced table end"));
         if (!count(rows) || !StartRows()) return false;
         if (rows != FRows) return Fail(QStringLiteral("row count does not match"));
         ++FTables;

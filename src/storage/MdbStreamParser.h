@@ -9,7 +9,8 @@
 // One column of a table in the old-base reader's stream.
 struct TMdbColumn {
     QString Name;
-    QString Type;  // bool, byte, int, long, money, float, double, datetime, text, memo, numeric, guid, binary, ole, other
+    QString Type;  // bool, byte, int, long, money, float, double, datetime, text, memo, numeric,
+                   // guid, binary, ole, other
 };
 
 // What the stream carries, table by table. A false return stops the parse.

@@ -45,14 +45,16 @@ std::error_code MoveIntoPlace(const QString& from, const QString& to, bool repla
     const std::filesystem::path source(QFile::encodeName(from).constData());
     const std::filesystem::path target(QFile::encodeName(to).constData());
     std::error_code code;
-    if (const int failure = SyncToDisk(from)) return std::error_code(failure, std::generic_category());
+    if (const int failure = SyncToDisk(from))
+        return std::error_code(failure, std::generic_category());
     if (replace) {
         std::filesystem::rename(source, target, code);
         return code;
     }
     std::filesystem::create_hard_link(source, target, code);
     if (code && code != std::errc::file_exists && !std::filesystem::exists(target)) {
-        // A file system without hard links (a memory stick): a plain rename, the file checked just before.
+        // A file system without hard links (a memory stick): a plain rename, the file checked just
+        // before.
         code.clear();
         std::filesystem::rename(source, target, code);
     }
@@ -75,11 +77,13 @@ QString TOldBaseImport::DefaultReaderPath() {
 
 QString TOldBaseImport::DefaultNewBasePath(const QString& oldPath) {
     const QFileInfo info(oldPath);
-    return info.absoluteDir().filePath(info.completeBaseName() + QLatin1Char('.') + TProgramFolder::BaseExtension());
+    return info.absoluteDir().filePath(info.completeBaseName() + QLatin1Char('.') +
+                                       TProgramFolder::BaseExtension());
 }
 
 QString TOldBaseImport::DamagedMessage(const QString& oldPath) {
-    return QStringLiteral("Файл повреждён или не является базой ZARO: ") + QFileInfo(oldPath).fileName();
+    return QStringLiteral("Файл повреждён или не является базой ZARO: ") +
+           QFileInfo(oldPath).fileName();
 }
 
 void TOldBaseImport::SetReader(const QString& program, const QStringList& arguments) {
@@ -109,20 +113,23 @@ TOldBaseImportResult TOldBaseImport::Run(const QString& oldPath, const QString& 
     };
     if (!oldInfo.isFile()) return fail(QStringLiteral("Файл не найден: ") + oldPath);
     if (target.exists() && target.canonicalFilePath() == oldInfo.canonicalFilePath())
-        return fail(QStringLiteral("Новая база не может быть записана на место старого файла: ") + oldPath);
+        return fail(QStringLiteral("Новая база не может быть записана на место старого файла: ") +
+                    oldPath);
     const bool replace = target.exists();
     if (replace && FPrompt.Question(QStringLiteral("Файл ") + result.NewBasePath +
                                         QStringLiteral(" уже существует. Заменить его?"),
                                     {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No,
                                     TMsgKind::Confirmation) != TMsgButton::Yes) {
         result.Cancelled = true;
-        return fail(QStringLiteral("Файл ") + result.NewBasePath + QStringLiteral(" не заменён, база не перенесена."));
+        return fail(QStringLiteral("Файл ") + result.NewBasePath +
+                    QStringLiteral(" не заменён, база не перенесена."));
     }
 
-    QTemporaryFile part(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX.part")));
+    QTemporaryFile part(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
+                                                      QStringLiteral(".XXXXXX.part")));
     if (!part.open())
-        return fail(QStringLiteral("Не удалось записать файл в папку ") + target.absolutePath() + QStringLiteral("\n(") +
-                    part.errorString() + QLatin1Char(')'));
+        return fail(QStringLiteral("Не удалось записать файл в папку ") + target.absolutePath() +
+                    QStringLiteral("\n(") + part.errorString() + QLatin1Char(')'));
     part.close();
 
     TOldBaseWriter writer(result);
@@ -134,7 +141,8 @@ TOldBaseImportResult TOldBaseImport::Run(const QString& oldPath, const QString& 
     reader.setProgram(FProgram.isEmpty() ? DefaultReaderPath() : FProgram);
     reader.setArguments(FArguments + QStringList{oldInfo.absoluteFilePath()});
     reader.setStandardInputFile(QProcess::nullDevice());
-    const qint64 outputLimit = FOutputLimit > 0 ? FOutputLimit : qMax<qint64>(256LL << 20, oldInfo.size() * 16);
+    const qint64 outputLimit =
+        FOutputLimit > 0 ? FOutputLimit : qMax<qint64>(256LL << 20, oldInfo.size() * 16);
     qint64 output = 0;
     bool done = false, startFailed = false, stopped = false;
     QEventLoop loop;
@@ -156,8 +164,9 @@ TOldBaseImportResult TOldBaseImport::Run(const QString& oldPath, const QString& 
         if (output > outputLimit || !parser.Feed(bytes)) return stop();
         idle.start(FIdleMs);
     });
-    // The reader's own complaint is not shown; it is read only so that the reader never blocks on it.
-    connect(&reader, &QProcess::readyReadStandardError, &loop, [&] { reader.readAllStandardError(); });
+    // The reader's own complaint is not shown; it is read so that the reader never blocks on it.
+    connect(&reader, &QProcess::readyReadStandardError, &loop,
+            [&] { reader.readAllStandardError(); });
     connect(&reader, &QProcess::finished, &loop, finish);
     connect(&reader, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
@@ -184,15 +193,16 @@ TOldBaseImportResult TOldBaseImport::Run(const QString& oldPath, const QString& 
         return fail(QStringLiteral("Перенос базы прерван, новая база не создана."));
     }
     if (startFailed)
-        return fail(QStringLiteral("Не запускается программа чтения старых баз ") + reader.program() +
-                    QStringLiteral(": ") + reader.errorString());
+        return fail(QStringLiteral("Не запускается программа чтения старых баз ") +
+                    reader.program() + QStringLiteral(": ") + reader.errorString());
     if (!writer.Error().isEmpty() && !writer.OldFileUnusable()) return fail(writer.Error());
-    const bool streamWhole = !stopped && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0 &&
-                             parser.Finish();
+    const bool streamWhole = !stopped && reader.exitStatus() == QProcess::NormalExit &&
+                             reader.exitCode() == 0 && parser.Finish();
     if (!streamWhole && !writer.OldFileUnusable()) return fail(DamagedMessage(oldPath));
     if (!streamWhole || !writer.Finish()) {
         if (!writer.OldFileUnusable()) return fail(writer.Error());
-        return fail(DamagedMessage(oldPath) + QStringLiteral("\n(") + writer.Error() + QLatin1Char(')'));
+        return fail(DamagedMessage(oldPath) + QStringLiteral("\n(") + writer.Error() +
+                    QLatin1Char(')'));
     }
     result.Engine = parser.EngineVersion();
     if (const std::error_code code = MoveIntoPlace(part.fileName(), result.NewBasePath, replace))

@@ -31,7 +31,8 @@ public:
     bool Finish();
     void Close();
 
-    // The message for the user when the writer stopped the import; empty when the stream is to blame.
+    // The message for the user when the writer stopped the import; empty when the stream is to
+    // blame.
     const QString& Error() const { return FError; }
     // True when the old file itself proved unusable (no table of ours, duplicate keys).
     bool OldFileUnusable() const { return FOldFileUnusable; }
@@ -40,15 +41,15 @@ public:
 private:
     struct TTarget {
         QString Name;
-        QStringList Columns;   // as declared, in order
-        QStringList Types;     // declared type per column: integer, real or text
+        QStringList Columns;  // as declared, in order
+        QStringList Types;    // declared type per column: integer, real or text
     };
     struct TMapping {
-        int Source;            // index in the stream's row
-        int Target;            // index among the bound parameters
-        QString Column;        // the new base's column
-        QString Type;          // the new base's declared type
-        QString SourceType;    // the stream's type
+        int Source;          // index in the stream's row
+        int Target;          // index among the bound parameters
+        QString Column;      // the new base's column
+        QString Type;        // the new base's declared type
+        QString SourceType;  // the stream's type
     };
 
     bool Fail(const QString& message);
@@ -76,7 +77,8 @@ private:
     qint64 FRowCount = 0;
     // Config rows as read: key, number, text.
     QList<QVariantList> FConfigRows;
-    QList<int> FConfigColumns;  // stream index of codestring, NumericConfig, NameString (-1 if absent)
+    QList<int>
+        FConfigColumns;  // stream index of codestring, NumericConfig, NameString (-1 if absent)
     QString FError;
     bool FOldFileUnusable = false;
 };

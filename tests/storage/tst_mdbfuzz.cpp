@@ -6,7 +6,8 @@
 
 // Damaged copies of the public sample files (cut short, bytes changed; a fixed seed) go through the
 // real reader program into the importer: each one ends with the damaged-file message or a base,
-// never with a crash, a hang or a file left behind. ZARO_FUZZ_COUNT sets how many (1,000 by default).
+// never with a crash, a hang or a file left behind. ZARO_FUZZ_COUNT sets how many (1,000 by
+// default).
 class TestMdbFuzz : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -22,7 +23,8 @@ QByteArray Damaged(const QByteArray& sample, QRandomGenerator& random) {
         const int changes = 1 + random.bounded(32);
         for (int i = 0; i < changes; ++i) {
             // Half of the changes hit the first pages, where the file's header and catalog lie.
-            const qsizetype limit = random.bounded(2) ? qMin<qsizetype>(copy.size(), 16384) : copy.size();
+            const qsizetype limit =
+                random.bounded(2) ? qMin<qsizetype>(copy.size(), 16384) : copy.size();
             copy[random.bounded(limit)] = char(random.bounded(256));
         }
     }
@@ -42,7 +44,9 @@ void TestMdbFuzz::damagedSamplesEndCleanly() {
         if (!file.open(QIODevice::ReadOnly)) QSKIP("the public samples are not there");
         samples << file.readAll();
     }
-    const int count = qEnvironmentVariableIsSet("ZARO_FUZZ_COUNT") ? qEnvironmentVariableIntValue("ZARO_FUZZ_COUNT") : 1000;
+    const int count = qEnvironmentVariableIsSet("ZARO_FUZZ_COUNT")
+                          ? qEnvironmentVariableIntValue("ZARO_FUZZ_COUNT")
+                          : 1000;
     QRandomGenerator random(20261213);
     QTemporaryDir dir;
     const QString oldPath = dir.filePath(QStringLiteral("damaged.mdb"));
@@ -70,15 +74,18 @@ void TestMdbFuzz::damagedSamplesEndCleanly() {
         } else {
             ++refused;
             if (result.Error.contains(QStringLiteral("нет ни одной таблицы"))) ++readWhole;
-            QVERIFY2(result.Error.startsWith(QStringLiteral("Файл повреждён или не является базой ZARO: damaged.mdb")),
+            QVERIFY2(result.Error.startsWith(
+                         QStringLiteral("Файл повреждён или не является базой ZARO: damaged.mdb")),
                      qPrintable(QString::number(i) + QStringLiteral(": ") + result.Error));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"damaged.mdb"});
     }
-    qInfo("%d damaged copies: %d refused (%d of them read whole but without a table of ours, %d ended by the time "
-          "limit), %d imported; %lld ms in all, the slowest %lld ms",
-          count, refused, readWhole, timedOut, imported, clock.elapsed(), slowest);
+    qInfo(
+        "%d damaged copies: %d refused (%d of them read whole but without a table of ours, %d "
+        "ended by the time "
+        "limit), %d imported; %lld ms in all, the slowest %lld ms",
+        count, refused, readWhole, timedOut, imported, clock.elapsed(), slowest);
 }
 
 QTEST_GUILESS_MAIN(TestMdbFuzz)

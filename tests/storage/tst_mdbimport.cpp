@@ -39,7 +39,8 @@ QByteArray Line(const QStringList& fields) {
 // A table of the stream: columns as "name:type", rows as the already escaped field texts.
 QByteArray Table(const QString& name, const QStringList& columns, const QList<QStringList>& rows) {
     QByteArray text = Line({QStringLiteral("T"), name});
-    for (const QString& column : columns) text += Line({QStringLiteral("C"), column.section(':', 0, 0), column.section(':', 1)});
+    for (const QString& column : columns)
+        text += Line({QStringLiteral("C"), column.section(':', 0, 0), column.section(':', 1)});
     for (const QStringList& row : rows) text += Line(QStringList{QStringLiteral("R")} + row);
     return text + Line({QStringLiteral("E"), QString::number(rows.size())});
 }
@@ -51,8 +52,11 @@ QByteArray Stream(const QList<QByteArray>& tables) {
 }
 
 QByteArray ConfigTable(const QString& version, const QString& minProgram) {
-    return Table(QStringLiteral("Config"), {"codestring:text", "NumericConfig:double", "NameString:text"},
-                 {{"verbase", "\\N", version}, {"minverprog", "\\N", minProgram}, {"demobase", "1", "\\N"},
+    return Table(QStringLiteral("Config"),
+                 {"codestring:text", "NumericConfig:double", "NameString:text"},
+                 {{"verbase", "\\N", version},
+                  {"minverprog", "\\N", minProgram},
+                  {"demobase", "1", "\\N"},
                   {"seld", "46360", "\\N"}});
 }
 
@@ -61,43 +65,108 @@ QByteArray FullStream() {
     return Stream({
         ConfigTable(QStringLiteral("1.0.2"), QStringLiteral("0.5.81")),
         Table("JOB",
-              {"IDJob:long", "JobSettingDate:datetime", "JobDate:datetime", "PlanJob:text", "PlanJobDescription:memo",
-               "TimePlanStart:datetime", "TimePlanStartisPlan:bool", "TimePlanExecution:datetime",
-               "TimeFactExecution:datetime", "Completed:bool", "Maked:memo", "NotShowInWorkDay:bool",
-               "RemindFor:long", "FIDTask:long", "FIDJobPlace:long", "FIDKindJob:long", "FidImportance:long",
-               "FidCustomer:long", "FidPerson:long", "FidProject:long", "FidPeriodicity:long", "modified:long"},
-              {{"5", "46360", "46366.60416666666", "Годовой отчёт\\tитог", "строка 1\\nстрока 2\\r\\nстрока 3 \\\\ конец",
-                "0.3965625", "1", "0", "0.0625", "1", "\\N", "0", "2", "0", "1", "1", "1", "1", "1", "1", "3", "0"},
-               {"9", "46360", "46367", "Звонок", "\\N", "0", "0", "1.0416666666666667", "\\N", "0", "Сделано\\x01",
-                "1", "0", "7", "0", "0", "0", "0", "0", "0", "3", "1"}}),
+              {"IDJob:long",
+               "JobSettingDate:datetime",
+               "JobDate:datetime",
+               "PlanJob:text",
+               "PlanJobDescription:memo",
+               "TimePlanStart:datetime",
+               "TimePlanStartisPlan:bool",
+               "TimePlanExecution:datetime",
+               "TimeFactExecution:datetime",
+               "Completed:bool",
+               "Maked:memo",
+               "NotShowInWorkDay:bool",
+               "RemindFor:long",
+               "FIDTask:long",
+               "FIDJobPlace:long",
+               "FIDKindJob:long",
+               "FidImportance:long",
+               "FidCustomer:long",
+               "FidPerson:long",
+               "FidProject:long",
+               "FidPeriodicity:long",
+               "modified:long"},
+              {{"5",
+                "46360",
+                "46366.60416666666",
+                "Годовой отчёт\\tитог",
+                "строка 1\\nстрока 2\\r\\nстрока 3 \\\\ конец",
+                "0.3965625",
+                "1",
+                "0",
+                "0.0625",
+                "1",
+                "\\N",
+                "0",
+                "2",
+                "0",
+                "1",
+                "1",
+                "1",
+                "1",
+                "1",
+                "1",
+                "3",
+                "0"},
+               {"9",
+                "46360",
+                "46367",
+                "Звонок",
+                "\\N",
+                "0",
+                "0",
+                "1.0416666666666667",
+                "\\N",
+                "0",
+                "Сделано\\x01",
+                "1",
+                "0",
+                "7",
+                "0",
+                "0",
+                "0",
+                "0",
+                "0",
+                "0",
+                "3",
+                "1"}}),
         Table("Periodicity",
-              {"idPeriodicity:long", "DateBegin:datetime", "DateEnd:datetime", "NumRepeat:long", "KindPeriodicity:long",
-               "NumDay:long", "dayOfWeek:long", "NumMonth:long"},
+              {"idPeriodicity:long", "DateBegin:datetime", "DateEnd:datetime", "NumRepeat:long",
+               "KindPeriodicity:long", "NumDay:long", "dayOfWeek:long", "NumMonth:long"},
               {{"3", "46360", "0", "0", "1", "1", "21", "0"}}),
         Table("Task",
               {"IDTask:long", "NameTask:text", "FIDParentTask:long", "DateSettingDate:datetime",
                "DatePlanStart:datetime", "DatePlanCompletion:datetime", "DateFactStart:datetime",
-               "DateFactCompletion:datetime", "Laboriousness:double", "Percent:int", "TaskPriority:int", "Note:memo",
-               "Results:text", "FIDTaskSource:long", "FIDExecutionplace:long", "FIDPerson:long", "FIDCustomer:long",
-               "FIDImportance:long", "FIDProject:long"},
-              {{"7", "Отчёт", "0", "46300", "0", "46400", "\\N", "0.5", "1.5", "40", "2", "Заметка\\nвторая", "",
-                "0", "1", "1", "1", "1", "1"}}),
-        Table("Customer", {"IDCustomer:long", "NameCustomer:text", "PhoneCustomer:text", "AddressCustomer:text",
-                           "FIDImportance:long", "Fax:text"},
+               "DateFactCompletion:datetime", "Laboriousness:double", "Percent:int",
+               "TaskPriority:int", "Note:memo", "Results:text", "FIDTaskSource:long",
+               "FIDExecutionplace:long", "FIDPerson:long", "FIDCustomer:long", "FIDImportance:long",
+               "FIDProject:long"},
+              {{"7", "Отчёт", "0", "46300", "0", "46400", "\\N", "0.5", "1.5", "40", "2",
+                "Заметка\\nвторая", "", "0", "1", "1", "1", "1", "1"}}),
+        Table("Customer",
+              {"IDCustomer:long", "NameCustomer:text", "PhoneCustomer:text", "AddressCustomer:text",
+               "FIDImportance:long", "Fax:text"},
               {{"1", "ООО «Ромашка»", "+7 900", "Москва", "0", "123"}}),
-        Table("Person", {"IDPerson:long", "NamePerson:text", "PhonePerson:text", "AddressPerson:text",
-                         "FIDCustomer:long", "FIDImportance:long"},
+        Table("Person",
+              {"IDPerson:long", "NamePerson:text", "PhonePerson:text", "AddressPerson:text",
+               "FIDCustomer:long", "FIDImportance:long"},
               {{"1", "Иван", "\\N", "\\N", "1", "1"}}),
-        Table("Project", {"IDProject:long", "NameProject:text", "FIDCustomer:long", "FIDPerson:long", "FIDImportance:long"},
+        Table("Project",
+              {"IDProject:long", "NameProject:text", "FIDCustomer:long", "FIDPerson:long",
+               "FIDImportance:long"},
               {{"1", "Сайт", "1", "0", "1"}}),
         Table("Importance", {"IDImportance:long", "NameImportance:text", "Weight:float"},
               {{"1", "Высокий", "0.15000000596046448"}}),
-        Table("KindJob", {"IDKindJob:long", "NameKindJob:text"}, {{"1", "Звонки"}, {"4", "--скрытая"}}),
+        Table("KindJob", {"IDKindJob:long", "NameKindJob:text"},
+              {{"1", "Звонки"}, {"4", "--скрытая"}}),
         Table("JobPlace", {"IDJobPlace:long", "NameJobPlace:text"}, {{"1", "Офис"}}),
-        Table("Reminder", {"idReminder:long", "FIDJob:long", "DateTimeReminder:datetime", "TextReminder:text"},
+        Table("Reminder",
+              {"idReminder:long", "FIDJob:long", "DateTimeReminder:datetime", "TextReminder:text"},
               {{"1", "5", "46366.59375", "\\N"}, {"2", "0", "46370.5", "Сам по себе"}}),
-        Table("Events", {"IDEvent:long", "NameEvent:text", "DayEvent:int", "MonthEvent:int", "YearEvent:int",
-                         "TypeofEvent:int"},
+        Table("Events",
+              {"IDEvent:long", "NameEvent:text", "DayEvent:int", "MonthEvent:int", "YearEvent:int",
+               "TypeofEvent:int"},
               {{"1", "День рождения", "29", "2", "1980", "1"}}),
         Table("Notes", {"ID:long", "Text:memo"}, {{"1", "x"}}),
     });
@@ -115,7 +184,9 @@ public:
         old.write("not read by the importer");
     }
     // The stand-in runs the shell script; "$1" is the old file.
-    void Script(const QString& script) { Import.SetReader(QStringLiteral("/bin/sh"), {"-c", script, "reader"}); }
+    void Script(const QString& script) {
+        Import.SetReader(QStringLiteral("/bin/sh"), {"-c", script, "reader"});
+    }
     void Serve(const QByteArray& stream, const QString& after = QString()) {
         QFile file(Fixtures.filePath(QStringLiteral("stream.txt")));
         file.open(QIODevice::WriteOnly);
@@ -126,7 +197,8 @@ public:
     TOldBaseImportResult Run() { return Import.Run(OldPath, QString()); }
     QString NewPath() const { return Dir.filePath(QStringLiteral("old.zaro")); }
     QStringList Left() const {
-        return QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(Dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     QVariant Value(const QString& sql) {
         TFormBaseData base;
@@ -145,13 +217,16 @@ void TestMdbImport::mapsEveryTable() {
     TImportBench bench;
     bench.Serve(FullStream());
     QStringList progress;
-    bench.Import.Progress = [&](const QString& table, qint64 rows) { progress << table + QLatin1Char(':') + QString::number(rows); };
+    bench.Import.Progress = [&](const QString& table, qint64 rows) {
+        progress << table + QLatin1Char(':') + QString::number(rows);
+    };
     const TOldBaseImportResult result = bench.Run();
     QVERIFY2(result.Ok, qPrintable(result.Error));
     QCOMPARE(result.NewBasePath, bench.NewPath());
     QCOMPARE(result.Engine, QStringLiteral("JET4"));
     QCOMPARE(bench.Left(), (QStringList{"old.mdb", "old.zaro"}));
-    QVERIFY(progress.contains("JOB:0") && progress.contains("JOB:2") && progress.contains("Notes:1"));
+    QVERIFY(progress.contains("JOB:0") && progress.contains("JOB:2") &&
+            progress.contains("Notes:1"));
     QCOMPARE(result.Rows.size(), 12);
     QCOMPARE(result.Rows[1], qMakePair(QStringLiteral("Job"), qint64(2)));
     QCOMPARE(result.UnknownTables, (QList<QPair<QString, qint64>>{{"Notes", 1}}));
@@ -162,34 +237,48 @@ void TestMdbImport::mapsEveryTable() {
     auto row = [&](const QString& sql) { return bench.Value(sql).toString(); };
     // Booleans, dates, times normalised to the minute, zero durations and references as NULL,
     // texts with tabs and line breaks as they were.
-    QCOMPARE(row("select group_concat(IDJob||'|'||Completed||TimePlanStartisPlan||NotShowInWorkDay||'|'||JobDate||'|'||"
-                 "coalesce(TimePlanStart,'n')||'|'||coalesce(TimePlanExecution,'n')||'|'||coalesce(TimeFactExecution,'n')||'|'||"
-                 "coalesce(FIDTask,'n')||coalesce(FidProject,'n')||coalesce(FidPeriodicity,'n')||'|'||coalesce(Modified,'n')||'|'||"
+    QCOMPARE(row("select "
+                 "group_concat(IDJob||'|'||Completed||TimePlanStartisPlan||NotShowInWorkDay||'|'||"
+                 "JobDate||'|'||"
+                 "coalesce(TimePlanStart,'n')||'|'||coalesce(TimePlanExecution,'n')||'|'||coalesce("
+                 "TimeFactExecution,'n')||'|'||"
+                 "coalesce(FIDTask,'n')||coalesce(FidProject,'n')||coalesce(FidPeriodicity,'n')||'|"
+                 "'||coalesce(Modified,'n')||'|'||"
                  "RemindFor, ';') from (select * from Job order by IDJob)"),
-             QStringLiteral("5|110|46366.0|0.396527777777778|n|0.0625|n13|n|2;9|001|46367.0|n|0.0416666666666667|n|7n3|1|0"));
+             QStringLiteral("5|110|46366.0|0.396527777777778|n|0.0625|n13|n|2;9|001|46367.0|n|0."
+                            "0416666666666667|n|7n3|1|0"));
     QCOMPARE(row("select PlanJob from Job where IDJob=5"), QStringLiteral("Годовой отчёт\tитог"));
-    QCOMPARE(row("select PlanJobDescription from Job where IDJob=5"), QStringLiteral("строка 1\nстрока 2\r\nстрока 3 \\ конец"));
+    QCOMPARE(row("select PlanJobDescription from Job where IDJob=5"),
+             QStringLiteral("строка 1\nстрока 2\r\nстрока 3 \\ конец"));
     QCOMPARE(row("select coalesce(Maked, 'n') from Job where IDJob=5"), QStringLiteral("n"));
     QCOMPARE(row("select Maked from Job where IDJob=9"), QStringLiteral("Сделано\x01"));
-    QCOMPARE(row("select coalesce(DatePlanStart,'n')||'|'||DatePlanCompletion||'|'||coalesce(DateFactStart,'n')||'|'||"
-                 "coalesce(DateFactCompletion,'n')||'|'||coalesce(FIDParentTask,'n')||'|'||Laboriousness||'|'||Percent||'|'||Note "
+    QCOMPARE(row("select "
+                 "coalesce(DatePlanStart,'n')||'|'||DatePlanCompletion||'|'||coalesce("
+                 "DateFactStart,'n')||'|'||"
+                 "coalesce(DateFactCompletion,'n')||'|'||coalesce(FIDParentTask,'n')||'|'||"
+                 "Laboriousness||'|'||Percent||'|'||Note "
                  "from Task"),
              QStringLiteral("n|46400.0|n|n|n|1.5|40|Заметка\nвторая"));
-    QCOMPARE(row("select coalesce(FIDImportance,'n')||NameCustomer from Customer"), QStringLiteral("nООО «Ромашка»"));
-    QCOMPARE(row("select coalesce(PhonePerson,'n')||FIDCustomer from Person"), QStringLiteral("n1"));
+    QCOMPARE(row("select coalesce(FIDImportance,'n')||NameCustomer from Customer"),
+             QStringLiteral("nООО «Ромашка»"));
+    QCOMPARE(row("select coalesce(PhonePerson,'n')||FIDCustomer from Person"),
+             QStringLiteral("n1"));
     QCOMPARE(row("select coalesce(FIDPerson,'n')||FIDCustomer from Project"), QStringLiteral("n1"));
     QCOMPARE(row("select Weight from Importance"), QStringLiteral("0.15"));
-    QCOMPARE(row("select group_concat(coalesce(FIDJob,'n')||':'||DateTimeReminder, ';') from Reminder"),
-             QStringLiteral("5:46366.59375;n:46370.5"));
+    QCOMPARE(
+        row("select group_concat(coalesce(FIDJob,'n')||':'||DateTimeReminder, ';') from Reminder"),
+        QStringLiteral("5:46366.59375;n:46370.5"));
     QCOMPARE(row("select DateEnd||'|'||dayOfWeek from Periodicity"), QStringLiteral("0.0|21"));
-    QCOMPARE(row("select NameEvent||DayEvent||MonthEvent||YearEvent from Events"), QStringLiteral("День рождения2921980"));
+    QCOMPARE(row("select NameEvent||DayEvent||MonthEvent||YearEvent from Events"),
+             QStringLiteral("День рождения2921980"));
     QCOMPARE(row("select group_concat(IDKindJob) from KindJob"), QStringLiteral("1,4"));
     // Ids kept, and new rows continue after them.
     QCOMPARE(row("select seq from sqlite_sequence where name='Job'"), QStringLiteral("9"));
-    QCOMPARE(row("select group_concat(codestring||'='||coalesce(NameString, NumericConfig), ';') from "
-                 "(select * from Config order by IDConfig)"),
-             QStringLiteral("verbase=") + kBaseVersion + QStringLiteral(";minverprog=") + kMinProgramVersion +
-                 QStringLiteral(";demobase=1.0;seld=46360.0"));
+    QCOMPARE(
+        row("select group_concat(codestring||'='||coalesce(NameString, NumericConfig), ';') from "
+            "(select * from Config order by IDConfig)"),
+        QStringLiteral("verbase=") + kBaseVersion + QStringLiteral(";minverprog=") +
+            kMinProgramVersion + QStringLiteral(";demobase=1.0;seld=46360.0"));
 
     // The program's own open takes the new base as it is: no upgrade question.
     TTestHome home;
@@ -212,18 +301,24 @@ void TestMdbImport::oldModifiedMarkBecomesModified() {
     QFETCH(QStringList, marks);
     TImportBench bench;
     // A base of structure 1.0.0, as the old program left it before Modified existed.
-    bench.Serve(Stream({Table("Config", {"codestring:text", "NumericConfig:double", "NameString:text"},
-                              {{"verbase", "\\N", "1.0.0"}, {"minverprog", "\\N", "0.5.72"}}),
-                        Table("Job", {"IDJob:long", "PlanJob:text", "fidbaseJob:" + type},
-                              {{"1", "a", marks[0]}, {"2", "b", marks[1]}, {"3", "c", marks[2]}})}));
+    bench.Serve(
+        Stream({Table("Config", {"codestring:text", "NumericConfig:double", "NameString:text"},
+                      {{"verbase", "\\N", "1.0.0"}, {"minverprog", "\\N", "0.5.72"}}),
+                Table("Job", {"IDJob:long", "PlanJob:text", "fidbaseJob:" + type},
+                      {{"1", "a", marks[0]}, {"2", "b", marks[1]}, {"3", "c", marks[2]}})}));
     const TOldBaseImportResult result = bench.Run();
     QVERIFY2(result.Ok, qPrintable(result.Error));
     QVERIFY(result.UnknownColumns.isEmpty());
     QCOMPARE(result.MissingTables.size(), 10);
-    QCOMPARE(bench.Value("select group_concat(coalesce(Modified,'n')) from (select * from Job order by IDJob)").toString(),
+    QCOMPARE(bench
+                 .Value("select group_concat(coalesce(Modified,'n')) from (select * from Job order "
+                        "by IDJob)")
+                 .toString(),
              QStringLiteral("1,n,n"));
-    QCOMPARE(bench.Value("select NameString from Config where codestring='verbase'").toString(), kBaseVersion);
-    QCOMPARE(bench.Value("select NameString from Config where codestring='minverprog'").toString(), kMinProgramVersion);
+    QCOMPARE(bench.Value("select NameString from Config where codestring='verbase'").toString(),
+             kBaseVersion);
+    QCOMPARE(bench.Value("select NameString from Config where codestring='minverprog'").toString(),
+             kMinProgramVersion);
 }
 
 void TestMdbImport::baseForNewerProgramIsRefused() {
@@ -231,8 +326,10 @@ void TestMdbImport::baseForNewerProgramIsRefused() {
     bench.Serve(Stream({ConfigTable("1.0.2", "1.0.1"), Table("Job", {"IDJob:long"}, {{"1"}})}));
     const TOldBaseImportResult result = bench.Run();
     QVERIFY(!result.Ok);
-    QCOMPARE(result.Error, QStringLiteral("Для работы с выбранной базой (версия 1.0.2) требуется более новая версия "
-                                          "программы (1.0.1) чем текущая (1.0.0)"));
+    QCOMPARE(
+        result.Error,
+        QStringLiteral("Для работы с выбранной базой (версия 1.0.2) требуется более новая версия "
+                       "программы (1.0.1) чем текущая (1.0.0)"));
     QCOMPARE(bench.Left(), QStringList{"old.mdb"});
 }
 
@@ -242,18 +339,25 @@ void TestMdbImport::brokenReadingLeavesNothing_data() {
     const QByteArray good = FullStream();
     QTest::newRow("cut before the end mark") << good.left(good.lastIndexOf("Z\t")) << QString();
     QTest::newRow("cut inside a row") << good.left(good.indexOf("Звонок")) << QString();
-    QTest::newRow("wrong value count") << Stream({Table("Job", {"IDJob:long", "PlanJob:text"}, {{"1"}})}) << QString();
+    QTest::newRow("wrong value count")
+        << Stream({Table("Job", {"IDJob:long", "PlanJob:text"}, {{"1"}})}) << QString();
     QTest::newRow("not a number") << Stream({Table("Job", {"IDJob:long"}, {{"1x"}})}) << QString();
-    QTest::newRow("not a boolean") << Stream({Table("Job", {"Completed:bool"}, {{"-1"}})}) << QString();
-    QTest::newRow("row count differs") << QByteArray(Stream({Table("Job", {"IDJob:long"}, {{"1"}})}).replace("E\t1", "E\t2"))
-                                       << QString();
-    QTest::newRow("unknown line kind") << QByteArray(Stream({}).replace("Z\t0", "Q\t0\nZ\t0")) << QString();
+    QTest::newRow("not a boolean")
+        << Stream({Table("Job", {"Completed:bool"}, {{"-1"}})}) << QString();
+    QTest::newRow("row count differs")
+        << QByteArray(Stream({Table("Job", {"IDJob:long"}, {{"1"}})}).replace("E\t1", "E\t2"))
+        << QString();
+    QTest::newRow("unknown line kind")
+        << QByteArray(Stream({}).replace("Z\t0", "Q\t0\nZ\t0")) << QString();
     QTest::newRow("text after the end") << QByteArray(Stream({}) + "T\tJob\n") << QString();
-    QTest::newRow("not UTF-8") << Stream({Table("Job", {"PlanJob:text"}, {{QString::fromLatin1("\xff")}})}).replace("\xc3\xbf", "\xff")
+    QTest::newRow("not UTF-8") << Stream({Table("Job", {"PlanJob:text"},
+                                                {{QString::fromLatin1("\xff")}})})
+                                      .replace("\xc3\xbf", "\xff")
                                << QString();
     QTest::newRow("foreign text") << QByteArray("<html>\n") << QString();
     QTest::newRow("nothing at all") << QByteArray() << QString();
-    QTest::newRow("duplicate ids") << Stream({Table("Job", {"IDJob:long"}, {{"1"}, {"1"}})}) << QString();
+    QTest::newRow("duplicate ids")
+        << Stream({Table("Job", {"IDJob:long"}, {{"1"}, {"1"}})}) << QString();
     QTest::newRow("non-zero exit") << FullStream() << "; exit 3";
     QTest::newRow("reader crashes") << good.left(good.size() / 2) << "; kill -SEGV $$";
     QTest::newRow("reader hangs") << good.left(good.size() / 2) << "; exec sleep 30";
@@ -269,7 +373,8 @@ void TestMdbImport::brokenReadingLeavesNothing() {
     const TOldBaseImportResult result = bench.Run();
     QVERIFY(!result.Ok);
     QVERIFY(!result.Cancelled);
-    QVERIFY2(result.Error.startsWith(QStringLiteral("Файл повреждён или не является базой ZARO: old.mdb")),
+    QVERIFY2(result.Error.startsWith(
+                 QStringLiteral("Файл повреждён или не является базой ZARO: old.mdb")),
              qPrintable(result.Error));
     QCOMPARE(bench.Left(), QStringList{"old.mdb"});
 }
@@ -286,8 +391,9 @@ void TestMdbImport::fileWithoutOurTablesIsRefused() {
 void TestMdbImport::endlessOutputIsRefused() {
     // A reader gone wrong that writes one valid row after another without end.
     TImportBench bench;
-    bench.Script(QStringLiteral("printf 'ZAROMDB\\t1\\nF\\tJET4\\nT\\tKindJob\\nC\\tNameKindJob\\ttext\\n'; "
-                                "yes 'R\tx'"));
+    bench.Script(
+        QStringLiteral("printf 'ZAROMDB\\t1\\nF\\tJET4\\nT\\tKindJob\\nC\\tNameKindJob\\ttext\\n'; "
+                       "yes 'R\tx'"));
     bench.Import.SetOutputLimit(1 << 20);
     const TOldBaseImportResult result = bench.Run();
     QCOMPARE(result.Error, QStringLiteral("Файл повреждён или не является базой ZARO: old.mdb"));
@@ -316,7 +422,8 @@ void TestMdbImport::existingFileReplacedOnlyOnYes() {
     QCOMPARE(result.Ok, yes);
     QCOMPARE(result.Cancelled, !yes);
     QCOMPARE(bench.Left(), (QStringList{"old.mdb", "old.zaro"}));
-    if (yes) QCOMPARE(bench.Value("select NameTask from Task").toString(), QStringLiteral("Отчёт"));
+    if (yes)
+        QCOMPARE(bench.Value("select NameTask from Task").toString(), QStringLiteral("Отчёт"));
     else {
         existing.open(QIODevice::ReadOnly);
         QCOMPARE(existing.readAll(), QByteArray("earlier file"));
@@ -330,7 +437,8 @@ void TestMdbImport::fileAppearingMeanwhileIsKept() {
     bench.Serve(FullStream());
     TScriptedPrompt secondPrompt;
     TOldBaseImport second(secondPrompt);
-    second.SetReader(QStringLiteral("/bin/sh"), {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
+    second.SetReader(QStringLiteral("/bin/sh"),
+                     {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
     bool ran = false;
     TOldBaseImportResult secondResult;
     bench.Import.Progress = [&](const QString&, qint64) {
@@ -350,7 +458,8 @@ void TestMdbImport::cancelLeavesNothing() {
     TImportBench bench;
     bench.Serve(FullStream(), "; exec sleep 30");
     bench.Import.Progress = [&](const QString& table, qint64) {
-        if (table == QLatin1String("Task")) QTimer::singleShot(0, &bench.Import, &TOldBaseImport::Cancel);
+        if (table == QLatin1String("Task"))
+            QTimer::singleShot(0, &bench.Import, &TOldBaseImport::Cancel);
     };
     const TOldBaseImportResult result = bench.Run();
     QVERIFY(result.Cancelled);
@@ -362,7 +471,8 @@ void TestMdbImport::publicSamplesThroughRealReader() {
     const QString reader = QStringLiteral(ZARO_MDBREAD);
     if (!QFileInfo(reader).isExecutable()) QSKIP("the old-base reader is not built");
     const QString samples = qEnvironmentVariable("ZARO_TESTDATA") + QStringLiteral("/mdb");
-    for (const QString& name : {QStringLiteral("nwind.mdb"), QStringLiteral("DateTestDatabase.mdb")}) {
+    for (const QString& name :
+         {QStringLiteral("nwind.mdb"), QStringLiteral("DateTestDatabase.mdb")}) {
         if (!QFileInfo::exists(samples + '/' + name)) QSKIP("the public samples are not there");
         QTemporaryDir dir;
         QFile::copy(samples + '/' + name, dir.filePath(name));
@@ -375,17 +485,20 @@ void TestMdbImport::publicSamplesThroughRealReader() {
         };
         const TOldBaseImportResult result = import.Run(dir.filePath(name), QString());
         // Neither is a base of this program: refused after reading, with the reason.
-        QCOMPARE(result.Error, TOldBaseImport::DamagedMessage(name) + QStringLiteral("\n(в нём нет ни одной таблицы базы ZARO)"));
+        QCOMPARE(result.Error, TOldBaseImport::DamagedMessage(name) +
+                                   QStringLiteral("\n(в нём нет ни одной таблицы базы ZARO)"));
         QVERIFY2(!tables.isEmpty(), qPrintable(name));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{name});
     }
 }
 
 void TestMdbImport::commandLineImportBecomesConfiguredBase() {
     TImportBench bench;
     bench.Serve(FullStream());
-    TOldBaseImport::SetDefaultReaderForTest(QStringLiteral("/bin/sh"),
-                                            {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
+    TOldBaseImport::SetDefaultReaderForTest(
+        QStringLiteral("/bin/sh"),
+        {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
     TTestHome home;
     const TCliResult result = RunCommandLine(home, {"base", "import", bench.OldPath});
     TOldBaseImport::SetDefaultReaderForTest(QString());
@@ -394,10 +507,14 @@ void TestMdbImport::commandLineImportBecomesConfiguredBase() {
     QCOMPARE(lines.value(0), QStringLiteral("Новая база: ") + bench.NewPath());
     QCOMPARE(lines.value(1), QStringLiteral("Перенесено записей:"));
     QVERIFY(lines.contains(QStringLiteral("  Job          2")));
-    QVERIFY(lines.contains(QStringLiteral("Не распознаны таблицы, не перенесены: Notes (записей: 1)")));
-    QVERIFY(lines.contains(QStringLiteral("Не распознаны столбцы таблицы Customer, не перенесены: Fax")));
+    QVERIFY(
+        lines.contains(QStringLiteral("Не распознаны таблицы, не перенесены: Notes (записей: 1)")));
+    QVERIFY(lines.contains(
+        QStringLiteral("Не распознаны столбцы таблицы Customer, не перенесены: Fax")));
     QCOMPARE(RunCommandLine(home, {"base", "path"}).Out, bench.NewPath() + '\n');
-    QCOMPARE(RunCommandLine(home, {"jobs", "--from", "2026-12-10", "--to", "2026-12-11", "--csv"}).Code, 0);
+    QCOMPARE(
+        RunCommandLine(home, {"jobs", "--from", "2026-12-10", "--to", "2026-12-11", "--csv"}).Code,
+        0);
 }
 
 void TestMdbImport::commandLineRefusals_data() {
@@ -409,10 +526,13 @@ void TestMdbImport::commandLineRefusals_data() {
     const QByteArray good = FullStream();
     QTest::newRow("damaged") << good.left(100) << QStringList() << false << 1
                              << "Файл повреждён или не является базой ZARO: old.mdb";
-    QTest::newRow("existing, --no") << good << QStringList{"--no"} << true << 1 << "не заменён, база не перенесена.";
-    QTest::newRow("existing, no answer given") << good << QStringList() << true << 1 << "не заменён, база не перенесена.";
+    QTest::newRow("existing, --no")
+        << good << QStringList{"--no"} << true << 1 << "не заменён, база не перенесена.";
+    QTest::newRow("existing, no answer given")
+        << good << QStringList() << true << 1 << "не заменён, база не перенесена.";
     QTest::newRow("existing, --yes") << good << QStringList{"--yes"} << true << 0 << "";
-    QTest::newRow("too many words") << good << QStringList{"x", "y"} << false << 2 << "лишние слова: y";
+    QTest::newRow("too many words")
+        << good << QStringList{"x", "y"} << false << 2 << "лишние слова: y";
 }
 
 void TestMdbImport::commandLineRefusals() {
@@ -427,10 +547,12 @@ void TestMdbImport::commandLineRefusals() {
         QFile file(bench.NewPath());
         file.open(QIODevice::WriteOnly);
     }
-    TOldBaseImport::SetDefaultReaderForTest(QStringLiteral("/bin/sh"),
-                                            {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
+    TOldBaseImport::SetDefaultReaderForTest(
+        QStringLiteral("/bin/sh"),
+        {"-c", "cat '" + bench.Fixtures.filePath("stream.txt") + "'", "reader"});
     TTestHome home;
-    const TCliResult result = RunCommandLine(home, QStringList{"base", "import", bench.OldPath} + options);
+    const TCliResult result =
+        RunCommandLine(home, QStringList{"base", "import", bench.OldPath} + options);
     TOldBaseImport::SetDefaultReaderForTest(QString());
     QCOMPARE(result.Code, code);
     QVERIFY2(result.Err.contains(error), qPrintable(result.Err));

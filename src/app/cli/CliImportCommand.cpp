@@ -12,7 +12,8 @@ int TCommandLine::RunBaseImport(TdmMain& data) {
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     const QString oldPath = QDir::current().absoluteFilePath(FArgs.Word(2));
-    const QString newPath = FArgs.Word(3).isEmpty() ? QString() : QDir::current().absoluteFilePath(FArgs.Word(3));
+    const QString newPath =
+        FArgs.Word(3).isEmpty() ? QString() : QDir::current().absoluteFilePath(FArgs.Word(3));
     TOldBaseImport import(data.Prompt());
     const TOldBaseImportResult result = import.Run(oldPath, newPath);
     if (!result.Ok) return Fail(result.Error);

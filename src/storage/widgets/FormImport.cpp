@@ -9,8 +9,11 @@
 bool ImportOldBase(TdmMain& data, QWidget* parent, const QString& mdbPath, QString& newBasePath) {
     TOldBaseImport import(data.Prompt());
     TFormImportProgress progress(mdbPath, parent);
-    QObject::connect(&progress, &TFormImportProgress::StopRequested, &import, &TOldBaseImport::Cancel);
-    import.Progress = [&progress](const QString& table, qint64 rows) { progress.ShowTable(table, rows); };
+    QObject::connect(&progress, &TFormImportProgress::StopRequested, &import,
+                     &TOldBaseImport::Cancel);
+    import.Progress = [&progress](const QString& table, qint64 rows) {
+        progress.ShowTable(table, rows);
+    };
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
     // The reader's output is taken from the event loop, so the window stays alive meanwhile.

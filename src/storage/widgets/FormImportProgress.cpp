@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormImportProgress::TFormImportProgress(const QString& oldPath, QWidget* parent) : QDialog(parent) {
+TFormImportProgress::TFormImportProgress(const QString& oldPath, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Перенос базы"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Чтение базы ") + QFileInfo(oldPath).fileName() + QStringLiteral("..."), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Чтение базы ") + QFileInfo(oldPath).fileName() + QStringLiteral("..."),
+        this));
     FTables = new QListWidget(this);
     FTables->setMinimumSize(360, 240);
     layout->addWidget(FTables);
@@ -21,7 +24,8 @@ TFormImportProgress::TFormImportProgress(const QString& oldPath, QWidget* parent
 void TFormImportProgress::ShowTable(const QString& table, qint64 rows) {
     const QString text = QStringLiteral("%1: записей %2").arg(table).arg(rows);
     QListWidgetItem* last = FTables->count() ? FTables->item(FTables->count() - 1) : nullptr;
-    if (last && last->data(Qt::UserRole).toString() == table && rows > 0) last->setText(text);
+    if (last && last->data(Qt::UserRole).toString() == table && rows > 0)
+        last->setText(text);
     else {
         last = new QListWidgetItem(text, FTables);
         last->setData(Qt::UserRole, table);

@@ -9,7 +9,8 @@
 
 #include "storage/OldBaseImportReport.h"
 
-TFormImportReport::TFormImportReport(const TOldBaseImportResult& result, QWidget* parent) : QDialog(parent) {
+TFormImportReport::TFormImportReport(const TOldBaseImportResult& result, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Перенос базы завершён"));
     auto* layout = new QVBoxLayout(this);
     auto* base = new QLabel(QStringLiteral("Новая база: ") + result.NewBasePath, this);
@@ -17,7 +18,8 @@ TFormImportReport::TFormImportReport(const TOldBaseImportResult& result, QWidget
     base->setWordWrap(true);
     layout->addWidget(base);
     FRows = new QTableWidget(int(result.Rows.size()), 2, this);
-    FRows->setHorizontalHeaderLabels({QStringLiteral("Таблица"), QStringLiteral("Перенесено записей")});
+    FRows->setHorizontalHeaderLabels(
+        {QStringLiteral("Таблица"), QStringLiteral("Перенесено записей")});
     FRows->verticalHeader()->hide();
     FRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < result.Rows.size(); ++row) {

@@ -33,17 +33,20 @@ struct TOldFile {
         file.open(QIODevice::WriteOnly);
         file.write(stream);
         file.close();
-        TOldBaseImport::SetDefaultReaderForTest(QStringLiteral("/bin/sh"),
-                                                {"-c", "cat '" + file.fileName() + "'" + after, "reader"});
+        TOldBaseImport::SetDefaultReaderForTest(
+            QStringLiteral("/bin/sh"), {"-c", "cat '" + file.fileName() + "'" + after, "reader"});
     }
-    QStringList Left() const { return QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList Left() const {
+        return QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     QTemporaryDir Dir, Fixtures;
     QString Path;
 };
 
 const QByteArray kTables =
     "ZAROMDB\t1\nF\tJET4\n"
-    "T\tJob\nC\tIDJob\tlong\nC\tPlanJob\ttext\nC\tColour\ttext\nR\t1\tПервое\tкрасный\nR\t2\tВторое\t\\N\nE\t2\n"
+    "T\tJob\nC\tIDJob\tlong\nC\tPlanJob\ttext\nC\tColour\ttext\nR\t1\tПервое\tкрасный\nR\t2\tВторое"
+    "\t\\N\nE\t2\n"
     "T\tTask\nC\tIDTask\tlong\nC\tNameTask\ttext\nR\t4\tОтчёт\nE\t1\n"
     "T\tArchive\nC\tID\tlong\nR\t1\nE\t1\n";
 
@@ -76,7 +79,8 @@ void TestFormImport::progressShowsTablesAndStops() {
             auto* window = qobject_cast<TFormImportProgress*>(widget);
             if (!window || !window->isVisible() || window->Tables()->count() < 3) continue;
             poll->stop();
-            for (int i = 0; i < window->Tables()->count(); ++i) shown << window->Tables()->item(i)->text();
+            for (int i = 0; i < window->Tables()->count(); ++i)
+                shown << window->Tables()->item(i)->text();
             window->StopButton()->click();
         }
     });
@@ -97,9 +101,11 @@ void TestFormImport::reportListsRowsAndUnrecognisedNames() {
     WhenShown<TFormImportReport>([&](TFormImportReport* report) {
         title = report->windowTitle();
         for (int row = 0; row < report->Rows()->rowCount(); ++row)
-            rows << report->Rows()->item(row, 0)->text() + '=' + report->Rows()->item(row, 1)->text();
+            rows << report->Rows()->item(row, 0)->text() + '=' +
+                        report->Rows()->item(row, 1)->text();
         remarks = report->Remarks();
-        if (qEnvironmentVariableIsSet("ZARO_SCREENS")) report->grab().save(qEnvironmentVariable("ZARO_SCREENS") + "/import-report.png");
+        if (qEnvironmentVariableIsSet("ZARO_SCREENS"))
+            report->grab().save(qEnvironmentVariable("ZARO_SCREENS") + "/import-report.png");
         report->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     QString newPath;
@@ -107,11 +113,15 @@ void TestFormImport::reportListsRowsAndUnrecognisedNames() {
     QCOMPARE(newPath, old.Dir.filePath("old.zaro"));
     QCOMPARE(title, QStringLiteral("Перенос базы завершён"));
     QCOMPARE(rows, (QStringList{"Job=2", "Task=1"}));
-    QVERIFY2(remarks.contains(QStringLiteral("Не распознаны таблицы, не перенесены: Archive (записей: 1)")), qPrintable(remarks));
-    QVERIFY(remarks.contains(QStringLiteral("Не распознаны столбцы таблицы Job, не перенесены: Colour")));
+    QVERIFY2(remarks.contains(
+                 QStringLiteral("Не распознаны таблицы, не перенесены: Archive (записей: 1)")),
+             qPrintable(remarks));
+    QVERIFY(remarks.contains(
+        QStringLiteral("Не распознаны столбцы таблицы Job, не перенесены: Colour")));
     QVERIFY(remarks.contains(QStringLiteral("Нет в старой базе, остались пустыми: Periodicity")));
     QVERIFY(home.Data(false).OpenDatabaseFile(newPath));
-    QCOMPARE(home.Data(false).SelectValue("select NameTask from Task where IDTask=4").toString(), QStringLiteral("Отчёт"));
+    QCOMPARE(home.Data(false).SelectValue("select NameTask from Task where IDTask=4").toString(),
+             QStringLiteral("Отчёт"));
 }
 
 void TestFormImport::failureIsShownAndNothingLeft() {
