@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "model/DmMain.h"
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void brokenReadingLeavesNothing();
     void fileWithoutOurTablesIsRefused();
     void endlessOutputIsRefused();
+    void damagedStreamsEndCleanly();
     void existingFileReplacedOnlyOnYes_data();
     void existingFileReplacedOnlyOnYes();
     void fileAppearingMeanwhileIsKept();
@@ -398,6 +400,37 @@ void TestMdbImport::endlessOutputIsRefused() {
     const TOldBaseImportResult result = bench.Run();
     QCOMPARE(result.Error, QStringLiteral("Файл повреждён или не является базой ZARO: old.mdb"));
     QCOMPARE(bench.Left(), QStringList{"old.mdb"});
+}
+
+void TestMdbImport::damagedStreamsEndCleanly() {
+    // Whatever a broken reader may print: a base that opens, or a refusal, and no stray file.
+    QRandomGenerator random(1312);
+    const QByteArray good = FullStream();
+    int imported = 0;
+    for (int i = 0; i < 300; ++i) {
+        QByteArray stream = good;
+        const int changes = random.bounded(6);
+        for (int change = 0; change < changes; ++change)
+            stream[random.bounded(stream.size())] = char(random.bounded(256));
+        if (changes == 0 || random.bounded(2)) stream.truncate(random.bounded(stream.size()));
+        TImportBench bench;
+        bench.Serve(stream);
+        const TOldBaseImportResult result = bench.Run();
+        if (result.Ok) {
+            ++imported;
+            QCOMPARE(bench.Left(), (QStringList{"old.mdb", "old.zaro"}));
+            QCOMPARE(bench.Value("select NameString from Config where codestring='verbase'")
+                         .toString(),
+                     kBaseVersion);
+            continue;
+        }
+        const bool expected =
+            result.Error.startsWith(QStringLiteral("Файл повреждён или не является базой ZARO")) ||
+            result.Error.startsWith(QStringLiteral("Для работы с выбранной базой"));
+        QVERIFY2(expected, qPrintable(result.Error));
+        QCOMPARE(bench.Left(), QStringList{"old.mdb"});
+    }
+    qInfo("300 damaged streams: %d imported, the rest refused", imported);
 }
 
 void TestMdbImport::existingFileReplacedOnlyOnYes_data() {
