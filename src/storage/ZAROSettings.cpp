@@ -54,6 +54,7 @@ void TZAROSettings::SetDefaults() {
     DaysBefor = 0;
     NotifyNewVer = true;
     NotifyNewVerBetta = false;
+    NewVersionUrl = QStringLiteral("https://zaro-organizer.ru/files/zarover.txt");
     ScaleCalendarInHour = 8;
     MainView = 1;
     TimeScroll = EncodeTime(0, 15);
@@ -78,6 +79,8 @@ void TZAROSettings::LoadFromIni(QSettings& ini) {
     ReadTime(ini, QStringLiteral("MinJobDurationForShowInWorkDay"), MinJobDurationForShowInWorkDay);
     ReadBool(ini, QStringLiteral("NotifyNewVer"), NotifyNewVer);
     ReadBool(ini, QStringLiteral("NotifyNewVerBetta"), NotifyNewVerBetta);
+    if (ini.contains(kDefaults + QStringLiteral("NewVersionUrl")))
+        NewVersionUrl = ini.value(kDefaults + QStringLiteral("NewVersionUrl")).toString().trimmed();
     ReadInt(ini, QStringLiteral("ScaleCalendarInHour"), ScaleCalendarInHour);
     ReadInt(ini, QStringLiteral("MainView"), MainView);
     ReadTime(ini, QStringLiteral("TimeScroll"), TimeScroll);
@@ -109,6 +112,7 @@ void TZAROSettings::Assign(const TSettings& source) {
         DefaultTimeEnd = other->DefaultTimeEnd;
         NotifyNewVer = other->NotifyNewVer;
         NotifyNewVerBetta = other->NotifyNewVerBetta;
+        NewVersionUrl = other->NewVersionUrl;
     }
 }
 

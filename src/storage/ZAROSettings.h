@@ -32,6 +32,8 @@ public:
     int ScaleCalendarInHour = 8;
     int MainView = 1;
     TDateTime TimeScroll = 0;
+    // Where the newest version number is asked for; read from the ini file only, empty = never ask.
+    QString NewVersionUrl;
     // The base password of old files; kept as a setting, never written back or shown.
     QString DatabasePassword;
 };

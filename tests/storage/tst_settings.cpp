@@ -46,6 +46,7 @@ void TestSettings::firstStartUsesDefaults() {
     QCOMPARE(settings.TimeScroll, EncodeTime(0, 15));
     QCOMPARE(settings.ScaleCalendarInHour, 8);
     QCOMPARE(settings.DefaultCustomer, 0);
+    QCOMPARE(settings.NewVersionUrl, QStringLiteral("https://zaro-organizer.ru/files/zarover.txt"));
     QVERIFY(!QFile::exists(settings.GetIniFileName()));
 }
 
@@ -74,6 +75,9 @@ void TestSettings::iniValues_data() {
     QTest::newRow("bool zero") << "NotifyNewVer" << "0" << "notify" << QVariant(false);
     QTest::newRow("bool any other number") << "NotifyNewVerBetta" << "7" << "betta" << QVariant(true);
     QTest::newRow("database") << "Database" << "bases\\work" << "database" << QVariant("bases\\work");
+    QTest::newRow("version address") << "NewVersionUrl" << " https://example.org/v.txt " << "url"
+                                     << QVariant("https://example.org/v.txt");
+    QTest::newRow("no version address") << "NewVersionUrl" << "" << "url" << QVariant("");
 }
 
 void TestSettings::iniValues() {
@@ -89,7 +93,8 @@ void TestSettings::iniValues() {
         {"start", settings.DefaultTimeStart}, {"end", settings.DefaultTimeEnd},
         {"scroll", settings.TimeScroll},      {"scale", settings.ScaleCalendarInHour},
         {"view", settings.MainView},          {"notify", settings.NotifyNewVer},
-        {"betta", settings.NotifyNewVerBetta}, {"database", settings.GetDatabase()}};
+        {"betta", settings.NotifyNewVerBetta}, {"database", settings.GetDatabase()},
+        {"url", settings.NewVersionUrl}};
     QCOMPARE(fields.value(field), expected);
 }
 
