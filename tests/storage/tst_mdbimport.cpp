@@ -6,6 +6,7 @@
 #include "storage/OldBaseImport.h"
 #include "storage/Schema.h"
 #include "support/CliRun.h"
+#include "support/SecondProgram.h"
 #include "support/TestHome.h"
 
 // The importer reads the old-base reader's stream; here stand-ins play the reader with streams
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void existingFileReplacedOnlyOnYes_data();
     void existingFileReplacedOnlyOnYes();
     void fileAppearingMeanwhileIsKept();
+    void twoProgramsImportingToOneName();
     void cancelLeavesNothing();
     void publicSamplesThroughRealReader();
     void commandLineImportBecomesConfiguredBase();
@@ -487,6 +489,40 @@ void TestMdbImport::fileAppearingMeanwhileIsKept() {
     QCOMPARE(bench.Value("select count(*) from Job").toInt(), 2);
 }
 
+// The second program: imports OLD into NEW with a reader printing FIXTURE, then pausing a little.
+// Exit 0 when the base was made, 3 when the other program's base was kept, 1 otherwise.
+int RunWorker(const QStringList& arguments) {
+    if (arguments.size() != 3) return 1;
+    TScriptedPrompt prompt;
+    TOldBaseImport import(prompt);
+    import.SetReader(QStringLiteral("/bin/sh"),
+                     {"-c", "cat '" + arguments[2] + "'; sleep 0.2", "reader"});
+    const TOldBaseImportResult result = import.Run(arguments[0], arguments[1]);
+    if (result.Ok) return 0;
+    QTextStream(stderr) << result.Error << '\n';
+    const bool kept = result.Error.startsWith(QStringLiteral("Файл уже существует"));
+    return kept || result.Cancelled ? 3 : 1;
+}
+
+void TestMdbImport::twoProgramsImportingToOneName() {
+    TImportBench bench;
+    bench.Serve(FullStream());
+    const QStringList arguments{bench.OldPath, bench.NewPath(),
+                                bench.Fixtures.filePath(QStringLiteral("stream.txt"))};
+    auto first = StartWorker(arguments);
+    auto second = StartWorker(arguments);
+    QList<int> codes;
+    for (QProcess* process : {first.get(), second.get()}) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        codes << process->exitCode();
+    }
+    std::sort(codes.begin(), codes.end());
+    QCOMPARE(codes, (QList<int>{0, 3}));
+    QCOMPARE(bench.Left(), (QStringList{"old.mdb", "old.zaro"}));
+    QCOMPARE(bench.Value("select count(*) from Job").toInt(), 2);
+}
+
 void TestMdbImport::cancelLeavesNothing() {
     TImportBench bench;
     bench.Serve(FullStream(), "; exec sleep 30");
@@ -594,5 +630,11 @@ void TestMdbImport::commandLineRefusals() {
     QCOMPARE(configured == bench.NewPath() + '\n', code == 0);
 }
 
-QTEST_GUILESS_MAIN(TestMdbImport)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--worker") == 0) return RunWorker(app.arguments().mid(2));
+    TestMdbImport test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mdbimport.moc"
