@@ -10,6 +10,8 @@
 #include <QTreeView>
 #include <QSystemTrayIcon>
 #include <QToolBar>
+#include <QFileDialog>
+#include <QTableView>
 #include <QtTest>
 
 #include "ui/widgets/ChangeEvent.h"
@@ -23,6 +25,7 @@
 #include "calendar/widgets/FrameSingleDay.h"
 #include "calendar/widgets/JobBox.h"
 #include "lists/widgets/FormBaseList.h"
+#include "lists/widgets/FormDict.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListJobs.h"
 #include "lists/widgets/FrameListOtherJob.h"
@@ -48,6 +51,9 @@ private Q_SLOTS:
     void helpCommands_data();
     void helpCommands();
     void demoDatesCommandOnlyForADemoBase();
+    void commandsOpenTheirWindows_data();
+    void commandsOpenTheirWindows();
+    void createOpenCompactAndExit();
     void viewSetting_data();
     void viewSetting();
     void exitQuestion_data();
@@ -393,6 +399,102 @@ void TestFormMain::demoDatesCommandOnlyForADemoBase() {
     // The view shows the moved job without being chosen again.
     QCOMPARE(window.MainFrame(), day);
     QCOMPARE(day->DayColumn()->BoxCount(), 1);
+}
+
+void TestFormMain::commandsOpenTheirWindows_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("windowClass");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("Место") << "ActionDictPlace" << "TFormDict" << "Справочник" << QStringList{"Место"};
+    QTest::newRow("Категории дел") << "ActionKindJob" << "TFormDict" << "Справочник" << QStringList{"Вид дела"};
+    QTest::newRow("Приоритет") << "ActionDictImportance" << "TFormDict" << "Справочник" << QStringList{"Приоритет", "Вес"};
+    QTest::newRow("Напоминания") << "ActionReminders" << "TFormBaseList" << "Список напоминаний" << QStringList();
+    QTest::newRow("Настройки") << "ActionSettings" << "TFormSettings" << "Настройки" << QStringList();
+}
+
+// Each command that shows a window shows it modally, as the user expects of a reference.
+void TestFormMain::commandsOpenTheirWindows() {
+    QFETCH(QString, command);
+    QFETCH(QString, windowClass);
+    QFETCH(QString, title);
+    QFETCH(QStringList, columns);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QString shownClass, shownTitle;
+    QStringList shownColumns;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        shownClass = QString::fromLatin1(modal->metaObject()->className());
+        shownTitle = modal->windowTitle();
+        if (auto* dictionary = qobject_cast<TFormDict*>(modal)) {
+            QHeaderView* header = dictionary->Grid()->horizontalHeader();
+            for (int i = 0; i < header->count(); ++i)
+                if (!header->isSectionHidden(i))
+                    shownColumns << dictionary->Grid()->model()->headerData(i, Qt::Horizontal).toString();
+        }
+        modal->close();
+    });
+    window.findChild<QAction*>(command)->trigger();
+    QCOMPARE(shownClass, windowClass);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownColumns, columns);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestFormMain::createOpenCompactAndExit() {
+    TTestHome home;
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QVERIFY(!data.IsConnected());
+    // The file chosen in the dialog: "Создать" adds the extension, makes the base and opens it.
+    auto choose = [](const QString& path) {
+        QTimer::singleShot(0, [path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    const QString created = home.Path("bases/work");
+    QVERIFY(QDir().mkpath(home.Path("bases")));
+    choose(created);
+    window.ActionCreate->trigger();
+    QVERIFY(data.IsConnected());
+    QCOMPARE(data.DatabasePath(), created + ".zaro");
+    QCOMPARE(window.MainView(), 1);
+    // Saved, so the next start opens it.
+    QCOMPARE(QSettings(home.Path("ZARO.ini"), QSettings::IniFormat).value("Defaults/Database").toString(),
+             QStringLiteral("bases/work.zaro"));
+
+    const QString other = home.CreateBase("other.zaro");
+    choose(other);
+    window.ActionOpen->trigger();
+    QCOMPARE(data.DatabasePath(), other);
+
+    window.ActionCompact->trigger();
+    QVERIFY(home.Prompt.Messages.contains("База данных сжата успешно, программа будет перезапущена."));
+    QVERIFY(data.IsConnected());
+    QCOMPARE(data.DatabasePath(), other);
+    QVERIFY(window.MainFrame());
+
+    // "Выход" ends at once, without the question that closing the window asks.
+    int asked = 0;
+    window.ConfirmExit = [&] {
+        ++asked;
+        return false;
+    };
+    window.ActionExit->trigger();
+    // Ending, the application closes its windows; the main window lets itself be closed unasked.
+    window.close();
+    QCOMPARE(asked, 0);
+    QVERIFY(!window.isVisible());
 }
 
 void TestFormMain::viewSetting_data() {
