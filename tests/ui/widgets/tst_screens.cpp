@@ -195,6 +195,14 @@ std::unique_ptr<QWidget> About(TdmMain& data) {
     return std::make_unique<TFormAboutZARO>(data.DatabasePath() + " (версия " + data.GetBaseVersion() + ")");
 }
 
+// The same window as the start-up splash, half way.
+std::unique_ptr<QWidget> Splash() {
+    auto splash = std::make_unique<TFormAboutZARO>(QString());
+    splash->SetProgressMode(100);
+    splash->SetProgress(50, "Обновление приоритетов");
+    return splash;
+}
+
 // The main window on the day view, with its menus, tool bars and status bar.
 std::unique_ptr<QWidget> MainWindow(TdmMain& data) {
     data.Settings().MainView = 1;
@@ -255,6 +263,7 @@ QList<TScreen> Screens() {
              return Dictionary(data, data.OpenKindJobs(), {{"NameKindJob", "Вид дела", 250}});
          }},
         {"TFormAboutZARO", [](TdmMain& data) { return About(data); }},
+        {"TFormAboutZARO-splash", [](TdmMain&) { return Splash(); }},
         // Last: opening the base moves yesterday's open jobs to today.
         {"TFormMain", [](TdmMain& data) { return MainWindow(data); }},
     };
