@@ -81,6 +81,9 @@ void TZAROSettings::LoadFromIni(QSettings& ini) {
     ReadBool(ini, QStringLiteral("NotifyNewVerBetta"), NotifyNewVerBetta);
     if (ini.contains(kDefaults + QStringLiteral("NewVersionUrl")))
         NewVersionUrl = ini.value(kDefaults + QStringLiteral("NewVersionUrl")).toString().trimmed();
+    // Lets a test run or a private mirror point the check elsewhere, or nowhere (empty), without an ini file.
+    if (qEnvironmentVariableIsSet("ZARO_NEW_VERSION_URL"))
+        NewVersionUrl = qEnvironmentVariable("ZARO_NEW_VERSION_URL").trimmed();
     ReadInt(ini, QStringLiteral("ScaleCalendarInHour"), ScaleCalendarInHour);
     ReadInt(ini, QStringLiteral("MainView"), MainView);
     ReadTime(ini, QStringLiteral("TimeScroll"), TimeScroll);

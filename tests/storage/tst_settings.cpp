@@ -8,10 +8,13 @@
 class TestSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The test runner points the version check nowhere; these tests read the address themselves.
+    void initTestCase() { qunsetenv("ZARO_NEW_VERSION_URL"); }
     void firstStartUsesDefaults();
     void defaultBaseResolvesBelowProgramFolder();
     void iniValues_data();
     void iniValues();
+    void environmentAddressWinsOverIni();
     void registryValues();
     void missingRegistryKeyAppliesDefaults();
     void saveAndLoadRoundTrip();
@@ -96,6 +99,16 @@ void TestSettings::iniValues() {
         {"betta", settings.NotifyNewVerBetta}, {"database", settings.GetDatabase()},
         {"url", settings.NewVersionUrl}};
     QCOMPARE(fields.value(field), expected);
+}
+
+void TestSettings::environmentAddressWinsOverIni() {
+    TTestHome home;
+    WriteIni(home, QStringLiteral("NewVersionUrl"), QStringLiteral("https://example.org/v.txt"));
+    qputenv("ZARO_NEW_VERSION_URL", "");
+    TZAROSettings settings;
+    settings.Load();
+    qunsetenv("ZARO_NEW_VERSION_URL");
+    QCOMPARE(settings.NewVersionUrl, QString());
 }
 
 void TestSettings::registryValues() {
