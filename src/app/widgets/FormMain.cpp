@@ -44,7 +44,11 @@
 #include "storage/Clock.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Prompt.h"
+#include "storage/OldBaseImport.h"
+#include "storage/widgets/FormImport.h"
 #include "storage/widgets/FormSettings.h"
+#include "reports/widgets/FormCalendarExport.h"
+#include "app/NewVersionNotice.h"
 
 namespace {
 
@@ -174,6 +178,9 @@ void TFormMain::CreateActions() {
                           &TFormMain::ActionReportExecute);
     ActionSvod = action("ActionSvod", QStringLiteral("Сводные отчеты"), "x-office-spreadsheet", "summary",
                         &TFormMain::ActionSvodExecute);
+    ActionExportCalendar = action("ActionExportCalendar", QStringLiteral("Экспорт в календарь..."), "x-office-calendar",
+                                  "calendar-export", [this] { ExportCalendar(FData, this); });
+    ActionExportCalendar->setToolTip(QStringLiteral("Дела и события периода в файл календаря (.ics)"));
     ActionDictPlace = action("ActionDictPlace", QStringLiteral("Место"), "mark-location", "place",
                              &TFormMain::ActionDictPlaceExecute);
     ActionKindJob = action("ActionKindJob", QStringLiteral("Категории дел"), "tag", "kinds", &TFormMain::ActionKindJobExecute);
@@ -227,6 +234,8 @@ void TFormMain::CreateMenus() {
     QMenu* reports = menuBar()->addMenu(QStringLiteral("Отчеты"));
     reports->setObjectName(QStringLiteral("MenuReports"));
     reports->addActions({ActionReport, ActionSvod});
+    reports->addSeparator();
+    reports->addAction(ActionExportCalendar);
     QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
     service->addActions({ActionSettings, ActionCompact});
     QMenu* help = menuBar()->addMenu(QStringLiteral("Помощь"));
@@ -388,6 +397,7 @@ void TFormMain::OpenBase(bool interactive) {
     QTimer::singleShot(0, this, [this] {
         if (FData.IsConnected()) ShowComingEvents(false);
     });
+    StartNewVersionCheck(FData);
 }
 
 void TFormMain::SetMainView(int view) {
@@ -563,7 +573,8 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
 bool TFormMain::ChooseBaseFile(const QString& caption, QString& path) {
     path = caption == QLatin1String("open")
                ? QFileDialog::getOpenFileName(this, QStringLiteral("Открыть"), TProgramFolder::Path(),
-                                              QStringLiteral("Базы ZARO (*.zaro);;Все файлы (*)"))
+                                              QStringLiteral("Базы ZARO (*.zaro *.mdb);;Новые базы (*.zaro);;"
+                                                             "Старые базы (*.mdb);;Все файлы (*)"))
                : QFileDialog::getSaveFileName(this, QStringLiteral("Создать"), TProgramFolder::Path(),
                                               QStringLiteral("Базы ZARO (*.zaro);;Все файлы (*)"), nullptr,
                                               QFileDialog::DontConfirmOverwrite);
@@ -578,7 +589,24 @@ void TFormMain::OpenChosenBase(const QString& path) {
 
 void TFormMain::ActionOpenExecute() {
     QString path;
-    if (ChooseBaseFile(QStringLiteral("open"), path)) OpenChosenBase(path);
+    if (!ChooseBaseFile(QStringLiteral("open"), path)) return;
+    if (QFileInfo(path).suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0) OpenOldBase(path);
+    else OpenChosenBase(path);
+}
+
+void TFormMain::OpenOldBase(const QString& mdbPath) {
+    // The new base takes the old one's name beside it; should that be the open base itself, its
+    // file must not be replaced under the connection.
+    const bool replacesOpen =
+        FData.IsConnected() &&
+        QFileInfo(TOldBaseImport::DefaultNewBasePath(mdbPath)) == QFileInfo(FData.DatabasePath());
+    if (replacesOpen) {
+        FData.CloseConnection();
+        SetMainView(0);
+    }
+    QString newPath;
+    if (ImportOldBase(FData, this, mdbPath, newPath)) OpenChosenBase(newPath);
+    else if (replacesOpen) OpenBase(false);
 }
 
 void TFormMain::ActionCreateExecute() {

@@ -73,6 +73,7 @@ public:
     QAction* ActionReminders;
     QAction* ActionReport;
     QAction* ActionSvod;
+    QAction* ActionExportCalendar;
     QAction* ActionDictPlace;
     QAction* ActionKindJob;
     QAction* ActionDictImportance;
@@ -137,6 +138,8 @@ private:
     void ShowToday();
     bool ChooseBaseFile(const QString& caption, QString& path);
     void OpenChosenBase(const QString& path);
+    // Carries an old .mdb base into a new one beside it and opens that.
+    void OpenOldBase(const QString& mdbPath);
     // OpenUrl, with a message when the desktop cannot open the address.
     bool OpenAddress(const QUrl& url);
 

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QFileDialog>
 #include <QTableView>
+#include <QTcpServer>
 #include <QtTest>
 
 #include "ui/widgets/ChangeEvent.h"
@@ -37,6 +38,8 @@
 #include "reminders/widgets/FormShowReminder.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/OldBaseImport.h"
+#include "storage/widgets/FormImportReport.h"
 #include "support/TestHome.h"
 
 class TestFormMain : public QObject {
@@ -54,6 +57,9 @@ private Q_SLOTS:
     void commandsOpenTheirWindows_data();
     void commandsOpenTheirWindows();
     void createOpenCompactAndExit();
+    void openCarriesAnOldBaseOver_data();
+    void openCarriesAnOldBaseOver();
+    void openingABaseAsksForANewVersion();
     void viewSetting_data();
     void viewSetting();
     void exitQuestion_data();
@@ -159,6 +165,8 @@ QList<TCommand> Commands() {
         {"ActionListTask", "Список задач", "", "Список задач", "", false},
         {"ActionReport", "Отчет", "Отчеты", "Отчет", "", false},
         {"ActionSvod", "Сводные отчеты", "Отчеты", "Сводные отчеты", "", false},
+        {"ActionExportCalendar", "Экспорт в календарь...", "Отчеты", "Дела и события периода в файл календаря (.ics)",
+         "", false},
         {"ActionSettings", "Настройки", "Сервис", "Настройки", "", false},
         {"ActionCompact", "Сжать базу", "Сервис", "Сжать базу", "", false},
         {"ActionOpenSite", "Открыть домашнюю страницу в интернете", "Помощь", "Открыть домашнюю страницу в интернете", "",
@@ -254,7 +262,7 @@ void TestFormMain::menusToolBarsAndTrayMenu() {
          {"Контакты", "Заказчики", "Проекты", "-", "События", "-", "Место", "Категории дел", "Приоритет", "-",
           "Напоминания"}},
         {"Вид", {"День", "Дела", "Задачи", "Три дня", "Неделя"}},
-        {"Отчеты", {"Отчет", "Сводные отчеты"}},
+        {"Отчеты", {"Отчет", "Сводные отчеты", "-", "Экспорт в календарь..."}},
         {"Сервис", {"Настройки", "Сжать базу"}},
         {"Помощь", {"Открыть домашнюю страницу в интернете", "О программе..."}},
     };
@@ -411,6 +419,8 @@ void TestFormMain::commandsOpenTheirWindows_data() {
     QTest::newRow("Приоритет") << "ActionDictImportance" << "TFormDict" << "Справочник" << QStringList{"Приоритет", "Вес"};
     QTest::newRow("Напоминания") << "ActionReminders" << "TFormBaseList" << "Список напоминаний" << QStringList();
     QTest::newRow("Настройки") << "ActionSettings" << "TFormSettings" << "Настройки" << QStringList();
+    QTest::newRow("Экспорт в календарь") << "ActionExportCalendar" << "TFormCalendarExport" << "Экспорт в календарь"
+                                         << QStringList();
 }
 
 // Each command that shows a window shows it modally, as the user expects of a reference.
@@ -495,6 +505,75 @@ void TestFormMain::createOpenCompactAndExit() {
     window.close();
     QCOMPARE(asked, 0);
     QVERIFY(!window.isVisible());
+}
+
+void TestFormMain::openCarriesAnOldBaseOver_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("oldNameIsOpen");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("carried");
+    const QByteArray whole = "ZAROMDB\t1\nF\tJET4\nT\tJob\nC\tIDJob\tlong\nC\tPlanJob\ttext\n"
+                             "R\t7\tСтарое дело\nE\t1\nZ\t1\n";
+    QTest::newRow("beside another base") << whole << false << false << true;
+    QTest::newRow("damaged keeps the open base") << whole.left(whole.size() - 4) << false << false << false;
+    QTest::newRow("over the open base, replaced") << whole << true << true << true;
+    QTest::newRow("over the open base, kept") << whole << true << false << false;
+}
+
+void TestFormMain::openCarriesAnOldBaseOver() {
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, oldNameIsOpen);
+    QFETCH(bool, replace);
+    QFETCH(bool, carried);
+    TTestHome home;
+    QTemporaryDir fixtures;
+    QFile streamFile(fixtures.filePath("stream.txt"));
+    QVERIFY(streamFile.open(QIODevice::WriteOnly));
+    streamFile.write(stream);
+    streamFile.close();
+    TOldBaseImport::SetDefaultReaderForTest("/bin/sh", {"-c", "cat '" + streamFile.fileName() + "'", "reader"});
+    const QString open = home.CreateBase(oldNameIsOpen ? "old.zaro" : "data/qel.zaro");
+    WriteIni(home, QStringLiteral("Database"), open);
+    const QString oldBase = home.Path("old.mdb");
+    QFile(oldBase).open(QIODevice::WriteOnly);
+    TdmMain& data = home.Data(false);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QVERIFY(data.IsConnected());
+    if (replace) home.Prompt.Answers.push_back(TMsgButton::Yes);
+    QTimer::singleShot(0, [oldBase] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(oldBase);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    auto closeReport = new QTimer(&window);
+    QObject::connect(closeReport, &QTimer::timeout, [] {
+        if (auto* report = qobject_cast<TFormImportReport*>(QApplication::activeModalWidget())) report->accept();
+    });
+    closeReport->start(10);
+    window.ActionOpen->trigger();
+    TOldBaseImport::SetDefaultReaderForTest(QString());
+    // Either way a base is open afterwards: the new one, or the one that was open before.
+    QVERIFY(data.IsConnected());
+    QCOMPARE(window.MainView(), 1);
+    QCOMPARE(data.DatabasePath(), carried ? home.Path("old.zaro") : open);
+    QCOMPARE(data.SelectValue("select count(*) from Job where PlanJob='Старое дело'").toInt(), carried ? 1 : 0);
+    QCOMPARE(QFile(oldBase).size(), 0);
+}
+
+void TestFormMain::openingABaseAsksForANewVersion() {
+    QTcpServer site;
+    QVERIFY(site.listen(QHostAddress::LocalHost));
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.Settings().NewVersionUrl = QStringLiteral("http://127.0.0.1:%1/files/zarover.txt").arg(site.serverPort());
+    TFormMain window(data, CreateMainView);
+    window.OpenBase(false);
+    // The window is up at once; the question goes out meanwhile.
+    QVERIFY(data.IsConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(site.hasPendingConnections(), 10000);
 }
 
 void TestFormMain::viewSetting_data() {
