@@ -19,5 +19,5 @@ start_x_session || exit 1
 
 mkdir -p "$folder"
 rm -f "$folder"/*.png
-QT_QPA_PLATFORM=xcb ZARO_SCREENSHOTS="$folder" "$build/tests/tst_screens"
+QT_QPA_PLATFORM=xcb ZARO_NEW_VERSION_URL= ZARO_SCREENSHOTS="$folder" "$build/tests/tst_screens"
 echo "Снимки окон: $folder"

@@ -46,7 +46,9 @@
 #include "reports/widgets/ReportPrint.h"
 #include "model/DmMain.h"
 #include "storage/UserSettings.h"
+#include "storage/widgets/FormImportReport.h"
 #include "storage/widgets/FormSettings.h"
+#include "reports/widgets/FormCalendarExport.h"
 #include "support/TestHome.h"
 
 // Every reference window and the settings dialog on a demonstration base: no caption, check box,
@@ -195,6 +197,20 @@ std::unique_ptr<QWidget> About(TdmMain& data) {
     return std::make_unique<TFormAboutZARO>(data.DatabasePath() + " (версия " + data.GetBaseVersion() + ")");
 }
 
+// The closing report of an old base carried over, with names it did not know.
+std::unique_ptr<QWidget> ImportReport(TdmMain& data) {
+    TOldBaseImportResult result;
+    result.Ok = true;
+    result.Engine = "JET4";
+    result.NewBasePath = data.DatabasePath();
+    result.Rows = {{"Job", 12840}, {"Task", 312}, {"Customer", 41}, {"Person", 87}, {"Project", 26},
+                   {"Periodicity", 15}, {"Events", 33}, {"Config", 4}};
+    result.UnknownTables = {{"Архив писем", 120}};
+    result.UnknownColumns = {{"Job", {"Colour"}}};
+    result.MissingTables = {"Reminder"};
+    return std::make_unique<TFormImportReport>(result);
+}
+
 // The same window as the start-up splash, half way.
 std::unique_ptr<QWidget> Splash() {
     auto splash = std::make_unique<TFormAboutZARO>(QString());
@@ -264,6 +280,8 @@ QList<TScreen> Screens() {
          }},
         {"TFormAboutZARO", [](TdmMain& data) { return About(data); }},
         {"TFormAboutZARO-splash", [](TdmMain&) { return Splash(); }},
+        {"TFormImportReport", [](TdmMain& data) { return ImportReport(data); }},
+        {"TFormCalendarExport", [](TdmMain& data) { return std::make_unique<TFormCalendarExport>(data); }},
         // Last: opening the base moves yesterday's open jobs to today.
         {"TFormMain", [](TdmMain& data) { return MainWindow(data); }},
     };
