@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
+#include "storage/SyncToDisk.h"
 #include "storage/Prompt.h"
 #include "storage/Schema.h"
 #include "storage/TimeHelpers.h"
@@ -62,16 +61,6 @@ void DropNameCollation(TFormBaseData& data) {
         }
     }
     data.ExecSQL(QStringLiteral("pragma legacy_alter_table=off"));
-}
-
-// The engine leaves a copy written by "vacuum into" in the system's buffers: it must be on the disk
-// before it replaces the base, or a power loss could leave an empty base behind.
-int SyncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return result;
 }
 
 }  // namespace
@@ -179,6 +168,8 @@ bool TdmMain::CompactBase(const QString& source, const QString& destination, con
     }
     if (error.isEmpty() && destination.isEmpty()) {
         std::error_code code;
+        // "vacuum into" leaves the copy in the system's buffers: it must be on the disk before it
+        // replaces the base, or a power loss could leave an empty base behind.
         if (const int failure = SyncToDisk(target)) code.assign(failure, std::generic_category());
         if (!code)
             std::filesystem::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData(), code);

@@ -1,8 +1,5 @@
 #include "storage/OldBaseImport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -17,6 +14,7 @@
 #include "storage/MdbStreamParser.h"
 #include "storage/OldBaseWriter.h"
 #include "storage/ProgramFolder.h"
+#include "storage/SyncToDisk.h"
 #include "storage/Prompt.h"
 
 namespace {
@@ -29,14 +27,6 @@ QString& TestReader() {
 QStringList& TestReaderArguments() {
     static QStringList arguments;
     return arguments;
-}
-
-int SyncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return result;
 }
 
 // Puts the finished file in place: over the existing one only when the user agreed, otherwise as a

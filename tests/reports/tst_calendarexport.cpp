@@ -12,6 +12,7 @@
 #include "reports/CalendarExport.h"
 #include "reports/ExportFileText.h"
 #include "storage/Clock.h"
+#include "support/AsOtherUser.h"
 #include "support/CliRun.h"
 #include "support/InsertRow.h"
 #include "support/SecondProgram.h"
@@ -127,18 +128,6 @@ QStringList OccurrencesIn(const TItem& item, int year) {
     icalrecur_iterator_free(iterator);
     return dates;
 }
-
-// Root may write into any folder; the refused write needs an ordinary user.
-class TAsOtherUser {
-public:
-    TAsOtherUser() : FSwitched(::geteuid() == 0 && ::seteuid(65534) == 0) {}
-    ~TAsOtherUser() {
-        if (FSwitched) QVERIFY(::seteuid(0) == 0);
-    }
-
-private:
-    bool FSwitched;
-};
 
 constexpr int kWritesAtOnce = 10;
 

@@ -13,6 +13,7 @@
 #include "reports/ExportFileText.h"
 #include "reports/XlsxWriter.h"
 #include "storage/DayCount.h"
+#include "support/AsOtherUser.h"
 #include "support/SecondProgram.h"
 
 namespace {
@@ -120,18 +121,6 @@ TExportTable Fixture() {
     };
     return table;
 }
-
-// Runs as another user while it lives when the test runs as root, who may write anywhere.
-class TAsOtherUser {
-public:
-    TAsOtherUser() : FSwitched(::geteuid() == 0 && ::seteuid(65534) == 0) {}
-    ~TAsOtherUser() {
-        if (FSwitched) QVERIFY(::seteuid(0) == 0);
-    }
-
-private:
-    bool FSwitched;
-};
 
 constexpr int kWritesAtOnce = 15;
 
