@@ -13,6 +13,7 @@
 #include "reports/ExportFileText.h"
 #include "storage/Clock.h"
 #include "support/AsOtherUser.h"
+#include "support/FailingTarget.h"
 #include "support/CliRun.h"
 #include "support/InsertRow.h"
 #include "support/SecondProgram.h"
@@ -407,47 +408,22 @@ void TestCalendarExport::onlyThePeriodsJobsAreIn() {
     QCOMPARE(names, (QStringList{"Первый день", "Последний день"}));
 }
 
-void TestCalendarExport::failedWriteKeepsTheEarlierFile_data() {
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("read-only folder") << "read-only folder";
-    QTest::newRow("missing folder") << "missing folder";
-    QTest::newRow("name taken by a folder") << "name taken by a folder";
-}
+void TestCalendarExport::failedWriteKeepsTheEarlierFile_data() { TFailingTarget::AddRows(); }
 
 void TestCalendarExport::failedWriteKeepsTheEarlierFile() {
     QFETCH(QString, failure);
     TdmMain& data = FHome->Data();
     AddJob(data, QStringLiteral("Дело"), EncodeDate(2027, 3, 8));
-    QTemporaryDir root;
-    QDir folder(root.path());
-    QVERIFY(folder.mkdir(QStringLiteral("out")) && folder.cd(QStringLiteral("out")));
-    QString target = folder.filePath(QStringLiteral("план.ics"));
-    QByteArray earlier = "earlier calendar";
-    if (failure == QLatin1String("missing folder")) {
-        target = folder.filePath(QStringLiteral("нет/план.ics"));
-        earlier.clear();
-    } else if (failure == QLatin1String("name taken by a folder")) {
-        QVERIFY(folder.mkdir(QStringLiteral("план.ics")));
-        earlier.clear();
-    } else {
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-    }
-    const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                          QFile::ExeOther;
-    if (failure == QLatin1String("read-only folder")) QVERIFY(QFile::setPermissions(folder.path(), readOnly));
+    TFailingTarget target(failure, QStringLiteral("план.ics"));
     bool written = true;
     QString reason;
     {
         TAsOtherUser otherUser;
-        written = ExportCalendarFile(data, kFrom, kTo, target, &reason);
+        written = ExportCalendarFile(data, kFrom, kTo, target.Target(), &reason);
     }
-    QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner);
     QVERIFY(!written);
     QVERIFY2(reason.contains(QRegularExpression(QStringLiteral("[а-я]"))), qPrintable(reason));
-    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    if (!earlier.isEmpty()) QCOMPARE(ReadAll(target), earlier);
+    QVERIFY(target.Unchanged());
 }
 
 void TestCalendarExport::fullDiskLeavesTheEarlierFile() {

@@ -14,6 +14,7 @@
 #include "reports/XlsxWriter.h"
 #include "storage/DayCount.h"
 #include "support/AsOtherUser.h"
+#include "support/FailingTarget.h"
 #include "support/SecondProgram.h"
 
 namespace {
@@ -258,50 +259,19 @@ private Q_SLOTS:
         QVERIFY(FSheet.ColumnWidths.value(4) < 20);
     }
 
-    void failedWriteKeepsTheEarlierFile_data() {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("read-only folder") << "read-only folder";
-        QTest::newRow("missing folder") << "missing folder";
-        QTest::newRow("name taken by a folder") << "name taken by a folder";
-    }
+    void failedWriteKeepsTheEarlierFile_data() { TFailingTarget::AddRows(); }
     void failedWriteKeepsTheEarlierFile() {
         QFETCH(QString, failure);
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        QDir folder(root.path());
-        QVERIFY(folder.mkdir(QStringLiteral("out")));
-        QVERIFY(folder.cd(QStringLiteral("out")));
-        QString target = folder.filePath(QStringLiteral("отчет.xlsx"));
-        QByteArray earlier = "earlier report";
-        if (failure == QLatin1String("missing folder")) {
-            target = folder.filePath(QStringLiteral("нет/отчет.xlsx"));
-            earlier.clear();
-        } else if (failure == QLatin1String("name taken by a folder")) {
-            QVERIFY(folder.mkdir(QStringLiteral("отчет.xlsx")));
-            earlier.clear();
-        } else {
-            QFile file(target);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-        }
-        const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                              QFile::ReadOther | QFile::ExeOther;
-        if (failure == QLatin1String("read-only folder")) {
-            QVERIFY(QFile::setPermissions(root.path(), readOnly | QFile::WriteOwner));
-            QVERIFY(QFile::setPermissions(folder.path(), readOnly));
-        }
+        TFailingTarget target(failure, QStringLiteral("отчет.xlsx"));
         bool written = true;
         QString reason;
         {
             TAsOtherUser otherUser;
-            written = WriteXlsx(Fixture(), target, &reason);
+            written = WriteXlsx(Fixture(), target.Target(), &reason);
         }
-        QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner);
         QVERIFY(!written);
-        QVERIFY(!reason.isEmpty());
         QVERIFY2(reason.contains(QRegularExpression(QStringLiteral("[а-я]"))), qPrintable(reason));
-        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-        if (!earlier.isEmpty()) QCOMPARE(ReadAll(target), earlier);
+        QVERIFY(target.Unchanged());
         QCOMPARE(ExportErrorMessage(reason), QStringLiteral("Произошла обшибка при экспорте (") + reason + u')');
     }
 
