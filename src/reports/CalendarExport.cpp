@@ -95,12 +95,22 @@ bool ExportCalendarFile(TdmMain& data, TDateTime from, TDateTime to, const QStri
         *reason = QStringLiteral("нельзя создать временный файл");
         return false;
     }
-    const auto write = [&file](QByteArrayView bytes, QString* why) {
-        if (file.write(bytes.data(), bytes.size()) == bytes.size()) return true;
+    // Items are gathered into pieces of 64 KiB: a write of its own for each would cost more than
+    // making it. The file itself stays unbuffered, so a failed write still tells its reason.
+    QByteArray pending;
+    const auto flush = [&file, &pending](QString* why) {
+        if (file.write(pending) == pending.size()) {
+            pending.clear();
+            return true;
+        }
         *why = QStringLiteral("файл не дописан: ") + SystemErrorReason(errno);
         return false;
     };
-    if (!WriteCalendar(data, from, to, write, reason)) return false;
+    const auto write = [&pending, &flush](QByteArrayView bytes, QString* why) {
+        pending.append(bytes.data(), bytes.size());
+        return pending.size() < 64 * 1024 || flush(why);
+    };
+    if (!WriteCalendar(data, from, to, write, reason) || !flush(reason)) return false;
     // A full disk may only show when the data reaches it.
     if (::fsync(file.handle()) != 0) {
         *reason = QStringLiteral("файл не дописан: ") + SystemErrorReason(errno);
