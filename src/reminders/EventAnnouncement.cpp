@@ -13,13 +13,6 @@ QString ShortDayName(int weekday) {
     return weekday >= 1 && weekday <= 7 ? QString::fromUtf8(names[weekday - 1]) : QString();
 }
 
-// The event's day in a year: 29 February falls on 28 February in a common year; a day or month
-// that cannot be a date gives an invalid date.
-QDate EventDateIn(int year, int month, int day) {
-    if (month == 2 && day == 29 && !QDate::isLeapYear(year)) day = 28;
-    return QDate(year, month, day);
-}
-
 QString DayLabel(int days) {
     if (days == 0) return QStringLiteral("Сегодня ");
     if (days < 0) return QStringLiteral("Вчера ");
@@ -28,6 +21,14 @@ QString DayLabel(int days) {
 }
 
 }  // namespace
+
+// A leap year has every day that any year has.
+bool IsEventDay(int month, int day) { return QDate::isValid(2000, month, day); }
+
+QDate EventDateIn(int year, int month, int day) {
+    if (month == 2 && day == 29 && !QDate::isLeapYear(year)) day = 28;
+    return QDate(year, month, day);
+}
 
 QList<TEventAnnouncementRow> BuildEventAnnouncements(TMyQuery& events, TDateTime today, bool withYesterday) {
     const QDate start = DaysToDate(DateOf(today) - (withYesterday ? 1 : 0));

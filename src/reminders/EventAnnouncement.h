@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
 #include "storage/DayCount.h"
 
 class TMyQuery;
+
+// Whether a day and month are a date in some year: 29 February counts.
+bool IsEventDay(int month, int day);
+// The event's day in a year: 29 February falls on 28 February in a common year; a day or month
+// that cannot be a date gives an invalid date.
+QDate EventDateIn(int year, int month, int day);
 
 // One line of the coming-events window.
 struct TEventAnnouncementRow {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <libical/ical.h>
 
+#include "reminders/EventAnnouncement.h"
+
 namespace {
 
 // Text fit for an iCalendar value: line breaks as line feeds, no other control characters.
@@ -133,11 +135,10 @@ QByteArray CalendarJobText(const TCalendarJob& job, const QString& domain, const
 
 QByteArray CalendarEventText(const TCalendarYearlyEvent& item, int firstYear, const QString& domain,
                              const QDateTime& stamp) {
-    // A leap year: every day of a month that any year has is valid in it.
-    if (!QDate(2000, item.Month, item.Day).isValid()) return {};
+    if (!IsEventDay(item.Month, item.Day)) return {};
     const bool lastOfFebruary = item.Month == 2 && item.Day == 29;
     const int year = item.Year >= 1600 && item.Year <= 9999 ? item.Year : firstYear;
-    QDate first = lastOfFebruary ? QDate(year, 3, 1).addDays(-1) : QDate(year, item.Month, item.Day);
+    const QDate first = EventDateIn(year, item.Month, item.Day);
     icalcomponent* event = NewEvent(QStringLiteral("event-%1@%2").arg(item.Id).arg(domain), stamp);
     icalcomponent_add_property(event, icalproperty_new_dtstart(Day(first)));
     icalcomponent_add_property(event, icalproperty_new_dtend(Day(first.addDays(1))));

@@ -10,6 +10,7 @@
 #include "app/cli/CommandLine.h"
 #include "model/CalendarEvent.h"
 #include "model/DmMain.h"
+#include "reminders/EventAnnouncement.h"
 #include "storage/Schema.h"
 #include "storage/TransactionScope.h"
 
@@ -25,11 +26,6 @@ struct TEventLine {
     QString Name;
     int Type = 0;
 };
-
-// 29 February counts, since the event may be dated in a leap year.
-bool IsPossibleDay(int month, int day) {
-    return QDate(2000, month, day).isValid();
-}
 
 QString DayText(const TEventLine& event) {
     QString text = QStringLiteral("%1.%2")
@@ -113,7 +109,7 @@ int TCommandLine::RunEvents(TdmMain& data) {
         while (rows.Next() && !failed()) {
             const TEventLine event{rows.Integer(0), rows.Integer(1), rows.Integer(2),
                                    rows.Integer(3), rows.Text(4),    rows.Integer(5)};
-            const bool possible = IsPossibleDay(event.Month, event.Day);
+            const bool possible = IsEventDay(event.Month, event.Day);
             if (asJson) {
                 json->BeginObject();
                 json->Field("DateValid", possible);
@@ -142,7 +138,7 @@ int TCommandLine::RunEvents(TdmMain& data) {
     for (int year = first.year(); year <= last.year() && !failed(); ++year) {
         std::vector<TEventOccurrence> days;
         for (const TEventLine& event : events) {
-            const QDate date = EventDateInYear(year, event.Month, event.Day);
+            const QDate date = EventDateIn(year, event.Month, event.Day);
             if (date.isValid() && date >= first && date <= last) days.push_back({date, &event});
         }
         std::stable_sort(days.begin(), days.end(),
@@ -233,7 +229,7 @@ int TCommandLine::RunEvent(TdmMain& data) {
                        FArgs.Has(QStringLiteral("year"));
     if (dated && (event.MonthEvent < 1 || event.MonthEvent > 12))
         return Fail(QStringLiteral("Месяца %1 нет: месяц от 1 до 12.").arg(event.MonthEvent));
-    if (dated && !IsPossibleDay(event.MonthEvent, event.DayEvent))
+    if (dated && !IsEventDay(event.MonthEvent, event.DayEvent))
         return Fail(QStringLiteral("Дня %1.%2 нет в календаре.")
                         .arg(event.DayEvent, 2, 10, QLatin1Char('0'))
                         .arg(event.MonthEvent, 2, 10, QLatin1Char('0')));

@@ -32,8 +32,3 @@ QString CliMoment(TDateTime moment) {
 QString CliIsoMoment(TDateTime moment) {
     return DaysToDateTime(moment).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
-
-QDate EventDateInYear(int year, int month, int day) {
-    if (month == 2 && day == 29 && !QDate::isLeapYear(year)) return QDate(year, 2, 28);
-    return QDate(year, month, day);
-}

@@ -13,6 +13,3 @@ bool ParseCliMoment(const QString& text, TDateTime& moment);
 // "dd.MM.yyyy hh:mm" for listings, "yyyy-MM-dd hh:mm" for JSON.
 QString CliMoment(TDateTime moment);
 QString CliIsoMoment(TDateTime moment);
-// The day a yearly event falls on in a year: 29 February on 28 February of a common year; an
-// invalid date when the day or month cannot be one.
-QDate EventDateInYear(int year, int month, int day);

@@ -7,6 +7,7 @@
 
 #include "model/CalendarEvent.h"
 #include "model/DmMain.h"
+#include "reminders/EventAnnouncement.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Prompt.h"
 
@@ -58,8 +59,8 @@ void TFormEditEvent::LoadFromObject() {
 bool TFormEditEvent::SaveToObject() {
     const int day = seDayEvent->value();
     const int month = seMonthEvent->value();
-    // A leap year, so that 29 February is a date; the announcement moves it in common years.
-    if (!QDate::isValid(2000, month, day)) {
+    // 29 February is a date; the announcement moves it in common years.
+    if (!IsEventDay(month, day)) {
         Data().Prompt().Error(
             QStringLiteral("Такой даты нет: день %1, месяц %2.").arg(day).arg(month));
         return false;

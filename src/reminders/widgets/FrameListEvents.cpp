@@ -75,11 +75,6 @@ private:
     QAbstractItemView* FView;
 };
 
-bool IsEventDate(int month, int day) {
-    // A leap year, so that 29 February counts as a date.
-    return QDate::isValid(2000, month, day);
-}
-
 }  // namespace
 
 TFrameListEvents::TFrameListEvents(TdmMain& data, QWidget* parent)
@@ -239,7 +234,7 @@ QStringList TFrameListEvents::AnnouncementLines() const {
 QString TFrameListEvents::RowWarning(int row) const {
     if (row < 0 || row >= FGrid->RowCount()) return {};
     const TGridRows& rows = FGrid->Rows();
-    if (IsEventDate(rows.Value(row, QStringLiteral("MonthEvent")).toInt(),
+    if (IsEventDay(rows.Value(row, QStringLiteral("MonthEvent")).toInt(),
                     rows.Value(row, QStringLiteral("DayEvent")).toInt()))
         return {};
     return QStringLiteral("Такой даты нет");
