@@ -9,7 +9,10 @@ cmake --build build-release --target zaro
 zaro=build-release/src/zaro
 [ -f "$("$zaro" base path)" ] || "$zaro" base create --demo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Нет графического дисплея: программа запускается в виртуальном (xvfb-run)."
+  # Without a display the window would not start at all; a virtual one proves that it does.
+  echo "Нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY): окно программы запускается"
+  echo "в виртуальном дисплее xvfb-run, где его никто не увидит; завершите его клавишами Ctrl+C."
+  echo "Без окна работают команды: $zaro --help"
   exec xvfb-run -a "$zaro" "$@"
 fi
 exec "$zaro" "$@"

@@ -1,6 +1,7 @@
 # A private X session as on a user's machine: the Xvfb server, the openbox window manager and the
 # trayer tray. Sourced by the scripts that show windows: start_x_session starts it (three tries),
-# exports DISPLAY, and the session ends with the script.
+# exports DISPLAY, and the session ends with the script. Whatever the session's programs keep
+# (openbox's log and cache) stays in its temporary folder, never in the user's home.
 session_pids=()
 session_log=$(mktemp -d)
 end_session_processes() {
@@ -25,21 +26,29 @@ wait_for() {
   return 1
 }
 
+# Runs a program of the session with its per-user folders inside the session's temporary folder
+# (and the system's own configuration, the same on every machine).
+in_session_home() {
+  XDG_CACHE_HOME="$session_log/home/cache" XDG_CONFIG_HOME="$session_log/home/config" \
+    XDG_DATA_HOME="$session_log/home/data" XDG_STATE_HOME="$session_log/home/state" "$@"
+}
+
 # Starts Xvfb, openbox and trayer; on failure says why in session_error and returns 1.
 start_session() {
   end_session_processes
-  rm -f "$session_log"/*
+  rm -rf "${session_log:?}"/*
+  mkdir -p "$session_log/home/cache" "$session_log/home/config" "$session_log/home/data" "$session_log/home/state"
   # The X server picks a free display itself and tells its number.
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$session_log/display" > "$session_log/xvfb.log" 2>&1 &
   session_pids+=($!)
   wait_for 100 test -s "$session_log/display" || { session_error="Xvfb не сообщил номер экрана"; return 1; }
   export DISPLAY=":$(head -n1 "$session_log/display")"
   wait_for 100 xdpyinfo || { session_error="экран $DISPLAY не отвечает"; return 1; }
-  openbox --sm-disable > "$session_log/openbox.log" 2>&1 &
+  in_session_home openbox --sm-disable > "$session_log/openbox.log" 2>&1 &
   session_pids+=($!)
   wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     { session_error="openbox не запустился"; return 1; }
-  trayer --edge bottom --align right --SetDockType true > "$session_log/trayer.log" 2>&1 &
+  in_session_home trayer --edge bottom --align right --SetDockType true > "$session_log/trayer.log" 2>&1 &
   session_pids+=($!)
   wait_for 100 sh -c 'xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"' ||
     { session_error="trayer не запустился"; return 1; }

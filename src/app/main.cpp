@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "app/GraphicalSession.h"
 #include "app/cli/CommandLine.h"
 
 namespace {
@@ -23,6 +24,10 @@ std::string WindowProgramPath(const char* argv0) {
 }
 
 int StartWindow(char* argv[]) {
+    if (!HasGraphicalSession()) {
+        std::fputs(NoGraphicalSessionMessage().toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     const std::string program = WindowProgramPath(argv[0]);
     argv[0] = const_cast<char*>(program.c_str());
     execv(program.c_str(), argv);

@@ -1,5 +1,6 @@
 #include "model/DemoBase.h"
 
+#include <QMap>
 #include <algorithm>
 
 #include "model/CalendarEvent.h"
@@ -37,8 +38,11 @@ struct TDemoJob {
     bool Approximate;
     int PlanMinutes;
     int Task;
+    int Project;
     int Customer;
     int Importance;
+    int Kind;   // the job's category, 0: none
+    int Place;  // 0: none
 };
 
 // Restores the data module's prompt when the demo is written or fails.
@@ -64,11 +68,11 @@ void FillDemoBase(TdmMain& data) {
     const int low = Dictionary(data, "Importance", "NameImportance", QStringLiteral("Низкая"), 10);
     const int meeting = Dictionary(data, "KindJob", "NameKindJob", QStringLiteral("Встреча"));
     const int call = Dictionary(data, "KindJob", "NameKindJob", QStringLiteral("Звонок"));
-    Dictionary(data, "KindJob", "NameKindJob", QStringLiteral("Документы"));
+    const int papers = Dictionary(data, "KindJob", "NameKindJob", QStringLiteral("Документы"));
     Dictionary(data, "KindJob", "NameKindJob", QStringLiteral("--старые--"));
     const int office = Dictionary(data, "JobPlace", "NameJobPlace", QStringLiteral("Офис"));
-    Dictionary(data, "JobPlace", "NameJobPlace", QStringLiteral("Дом"));
-    Dictionary(data, "JobPlace", "NameJobPlace", QStringLiteral("Выезд к заказчику"));
+    const int home = Dictionary(data, "JobPlace", "NameJobPlace", QStringLiteral("Дом"));
+    const int visit = Dictionary(data, "JobPlace", "NameJobPlace", QStringLiteral("Выезд к заказчику"));
 
     auto customer = [&](const QString& name, const QString& phone, int importance) {
         TCustomer record(data);
@@ -88,8 +92,10 @@ void FillDemoBase(TdmMain& data) {
         return Saved(data.SavePerson(record), name);
     };
     const int petrov = person(QStringLiteral("Петров Сергей Иванович"), romashka);
-    person(QStringLiteral("Смирнова Анна Павловна"), sever);
-    person(QStringLiteral("Иванов Олег"), ivanov);
+    const int smirnova = person(QStringLiteral("Смирнова Анна Павловна"), sever);
+    const int olegIvanov = person(QStringLiteral("Иванов Олег"), ivanov);
+    // A job's contact person is its customer's one.
+    const QMap<int, int> contact{{romashka, petrov}, {sever, smirnova}, {ivanov, olegIvanov}};
 
     auto project = [&](const QString& name, int customerId, int personId) {
         TProject record(data);
@@ -100,6 +106,7 @@ void FillDemoBase(TdmMain& data) {
     };
     const int accounting = project(QStringLiteral("Внедрение учёта"), romashka, petrov);
     const int site = project(QStringLiteral("Сайт компании"), sever, 0);
+    const int support = project(QStringLiteral("Бухгалтерское сопровождение"), ivanov, olegIvanov);
 
     auto task = [&](const QString& name, int parent, int deadlineDays, double effortHours, int customerId, int projectId) {
         TTask record(data);
@@ -121,24 +128,28 @@ void FillDemoBase(TdmMain& data) {
     const int design = task(QStringLiteral("Дизайн страниц"), rootSite, 0, 16, 0, 0);
     const int layout = task(QStringLiteral("Вёрстка"), rootSite, 25, 30, 0, 0);
 
+    // Jobs of both projects' tasks, one of a project without a task, and some without a task,
+    // project, customer, category or place, so that every grouping of the reports has rows.
     const TDemoJob jobs[] = {
-        {-3, "Согласовать техническое задание", 10 * 60, false, 90, analysis, romashka, high},
-        {-3, "Разобрать почту", -1, false, 30, 0, 0, low},
-        {-2, "Интервью с бухгалтерией", 11 * 60, true, 120, analysis, romashka, normal},
-        {-2, "Подготовить протокол встречи", -1, false, 45, analysis, romashka, normal},
-        {-1, "Завести справочник контрагентов", 9 * 60 + 30, false, 150, references, romashka, normal},
-        {-1, "Позвонить Петрову", -1, false, 10, 0, romashka, high},
-        {0, "Настроить справочник номенклатуры", 10 * 60, false, 120, references, romashka, high},
-        {0, "Созвон по макетам сайта", 14 * 60, true, 45, design, sever, normal},
-        {0, "Обед с заказчиком", 13 * 60, false, 60, 0, ivanov, low},
-        {0, "Проверить отчёт о продажах", -1, false, 60, reports, romashka, high},
-        {0, "Написать письмо в «Северный проект»", -1, false, 20, 0, sever, normal},
-        {0, "Купить картридж", -1, false, 5, 0, 0, low},
-        {1, "Макет главной страницы", 10 * 60, false, 180, design, sever, high},
-        {1, "Вёрстка шапки сайта", -1, false, 120, layout, sever, normal},
-        {2, "Отчёт по остаткам", 15 * 60, true, 90, reports, romashka, normal},
-        {2, "Разработать форму отчёта", -1, false, 240, reports, romashka, normal},
-        {3, "Демонстрация заказчику", 16 * 60, false, 60, reports, romashka, high},
+        {-3, "Согласовать техническое задание", 10 * 60, false, 90, analysis, accounting, romashka, high, meeting, visit},
+        {-3, "Разобрать почту", -1, false, 30, 0, 0, 0, low, 0, 0},
+        {-2, "Интервью с бухгалтерией", 11 * 60, true, 120, analysis, accounting, romashka, normal, meeting, visit},
+        {-2, "Подготовить протокол встречи", -1, false, 45, analysis, accounting, romashka, normal, papers, office},
+        {-1, "Завести справочник контрагентов", 9 * 60 + 30, false, 150, references, accounting, romashka, normal, papers,
+         office},
+        {-1, "Позвонить Петрову", -1, false, 10, 0, accounting, romashka, high, call, office},
+        {0, "Настроить справочник номенклатуры", 10 * 60, false, 120, references, accounting, romashka, high, papers,
+         office},
+        {0, "Созвон по макетам сайта", 14 * 60, true, 45, design, site, sever, normal, call, home},
+        {0, "Обед с заказчиком", 13 * 60, false, 60, 0, support, ivanov, low, meeting, visit},
+        {0, "Проверить отчёт о продажах", -1, false, 60, reports, accounting, romashka, high, papers, home},
+        {0, "Написать письмо в «Северный проект»", -1, false, 20, 0, site, sever, normal, papers, office},
+        {0, "Купить картридж", -1, false, 5, 0, 0, 0, low, 0, 0},
+        {1, "Макет главной страницы", 10 * 60, false, 180, design, site, sever, high, papers, home},
+        {1, "Вёрстка шапки сайта", -1, false, 120, layout, site, sever, normal, papers, home},
+        {2, "Отчёт по остаткам", 15 * 60, true, 90, reports, accounting, romashka, normal, papers, office},
+        {2, "Разработать форму отчёта", -1, false, 240, reports, accounting, romashka, normal, papers, office},
+        {3, "Демонстрация заказчику", 16 * 60, false, 60, reports, accounting, romashka, high, meeting, visit},
     };
     auto plan = [&](const TDemoJob& demo, TDateTime date) {
         TJob job(data);
@@ -149,10 +160,12 @@ void FillDemoBase(TdmMain& data) {
         job.TimePlanStartisPlan = demo.Approximate;
         job.TimePlanExecution = demo.PlanMinutes / 1440.0;
         job.FIDTask = demo.Task;
+        job.FidProject = demo.Project;
         job.FidCustomer = demo.Customer;
+        job.FidPerson = contact.value(demo.Customer);
         job.FidImportance = demo.Importance;
-        job.FIDJobPlace = office;
-        job.FIDKindJob = demo.StartMinutes >= 0 ? meeting : call;
+        job.FIDJobPlace = demo.Place;
+        job.FIDKindJob = demo.Kind;
         if (date < today) {
             job.Completed = true;
             job.TimeFactExecution = job.TimePlanExecution + 15.0 / 1440;
@@ -165,19 +178,24 @@ void FillDemoBase(TdmMain& data) {
     // The demo-date shift moves the earliest job into last week on its own weekday (or into this
     // week when it is a Monday). The demo's earliest job is therefore last week's Tuesday, and
     // nothing is dated before it: a fresh demo keeps its dates, an older one comes back to today.
-    plan({0, "Сверить акт с бухгалтерией", 15 * 60, false, 60, analysis, romashka, normal},
+    plan({0, "Сверить акт с бухгалтерией", 15 * 60, false, 60, analysis, accounting, romashka, normal, meeting, visit},
          StartOfTheWeek(today) - 6);
     for (const TDemoJob& demo : jobs) plan(demo, today + demo.Day);
 
     // Two repeat series: a meeting three times a week and a monthly report.
-    auto series = [&](const QString& title, int startMinutes, int planMinutes, TPeriodicityRule rule) {
+    auto series = [&](const QString& title, int startMinutes, int planMinutes, TPeriodicityRule rule, int projectId,
+                      int customerId) {
         TJob job(data);
         job.JobDate = rule.DateBegin;
         job.PlanJob = title;
         job.TimePlanStart = startMinutes / 1440.0;
         job.TimePlanExecution = planMinutes / 1440.0;
         job.FidImportance = normal;
+        job.FidProject = projectId;
+        job.FidCustomer = customerId;
+        job.FidPerson = contact.value(customerId);
         job.FIDKindJob = meeting;
+        job.FIDJobPlace = office;
         job.RepeatRule = rule;
         job.EditSeries = true;
         Saved(data.SaveJob(job), title);
@@ -187,13 +205,13 @@ void FillDemoBase(TdmMain& data) {
     weekly.KindPeriodicity = pkWeekly;
     weekly.NumDay = 1;
     weekly.dayOfWeek = WeekdayBit(1) | WeekdayBit(3) | WeekdayBit(5);
-    series(QStringLiteral("Планёрка отдела"), 9 * 60, 30, weekly);
+    series(QStringLiteral("Планёрка отдела"), 9 * 60, 30, weekly, 0, 0);
     TPeriodicityRule monthly;
     monthly.DateBegin = today;
     monthly.KindPeriodicity = pkMonthly;
     monthly.NumDay = DaysToDate(today).day();
     monthly.NumMonth = 1;
-    series(QStringLiteral("Ежемесячный отчёт заказчику"), 16 * 60, 60, monthly);
+    series(QStringLiteral("Ежемесячный отчёт заказчику"), 16 * 60, 60, monthly, accounting, romashka);
 
     TReminderObject reminder(data);
     reminder.TextReminder = QStringLiteral("Продлить подписку на сервис");

@@ -79,9 +79,8 @@ bool WriteCalendar(TdmMain& data, TDateTime from, TDateTime to, const TCalendarS
     if (!sink(Header(), reason)) return false;
     for (jobs->First(); !jobs->Eof(); jobs->Next())
         if (!sink(CalendarJobText(JobOf(*jobs), domain, stamp), reason)) return false;
-    const int firstYear = DaysToDate(from).year();
     for (events->First(); !events->Eof(); events->Next()) {
-        const QByteArray text = CalendarEventText(EventOf(*events), firstYear, domain, stamp);
+        const QByteArray text = CalendarEventText(EventOf(*events), domain, stamp);
         if (!text.isEmpty() && !sink(text, reason)) return false;
     }
     return sink(QByteArrayLiteral("END:VCALENDAR\r\n"), reason);

@@ -133,11 +133,10 @@ QByteArray CalendarJobText(const TCalendarJob& job, const QString& domain, const
     return text;
 }
 
-QByteArray CalendarEventText(const TCalendarYearlyEvent& item, int firstYear, const QString& domain,
-                             const QDateTime& stamp) {
+QByteArray CalendarEventText(const TCalendarYearlyEvent& item, const QString& domain, const QDateTime& stamp) {
     if (!IsEventDay(item.Month, item.Day)) return {};
     const bool lastOfFebruary = item.Month == 2 && item.Day == 29;
-    const int year = item.Year >= 1600 && item.Year <= 9999 ? item.Year : firstYear;
+    const int year = item.Year >= 1600 && item.Year <= 9999 ? item.Year : kCalendarEventYearUnknown;
     const QDate first = EventDateIn(year, item.Month, item.Day);
     icalcomponent* event = NewEvent(QStringLiteral("event-%1@%2").arg(item.Id).arg(domain), stamp);
     icalcomponent_add_property(event, icalproperty_new_dtstart(Day(first)));

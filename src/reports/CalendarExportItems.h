@@ -37,8 +37,12 @@ inline const QString kCalendarDoneMark = QStringLiteral("✓ ");
 // One VEVENT as iCalendar text: lines ending in CR LF, texts escaped and folded by libical.
 // domain is the part of the UID after "@"; stamp the moment of the export (DTSTAMP).
 QByteArray CalendarJobText(const TCalendarJob& job, const QString& domain, const QDateTime& stamp);
-// The event recurs every year as an all-day item from its year of origin, or from firstYear when
-// it has none; 29 February falls on the last day of February, as the program announces it. Empty
-// for a day no month has (31 April).
-QByteArray CalendarEventText(const TCalendarYearlyEvent& event, int firstYear, const QString& domain,
-                             const QDateTime& stamp);
+// The year a yearly event without a year of origin starts its series in. It is the same in every
+// file, so that importing a later file never moves the series' start and erases the earlier years;
+// a leap year, so that 29 February starts on its own day.
+constexpr int kCalendarEventYearUnknown = 2000;
+
+// The event recurs every year as an all-day item from its year of origin, or from
+// kCalendarEventYearUnknown when it has none; 29 February falls on the last day of February, as
+// the program announces it. Empty for a day no month has (31 April).
+QByteArray CalendarEventText(const TCalendarYearlyEvent& event, const QString& domain, const QDateTime& stamp);

@@ -1,13 +1,20 @@
 #include <QtTest>
 
 #include "model/DemoBase.h"
+#include "reports/JobReport.h"
+#include "reports/SummaryReport.h"
 #include "storage/Clock.h"
 #include "support/TestHome.h"
+
+Q_DECLARE_METATYPE(TSummaryGrouping)
 
 class TestDemoBase : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void holdsEveryKindOfData();
+    void summaryShowsEveryGrouping_data();
+    void summaryShowsEveryGrouping();
+    void jobReportShowsEveryColumnAndFilter();
     void datesFollowTodayAfterShift();
     void freshDemoKeepsItsDates_data();
     void freshDemoKeepsItsDates();
@@ -53,6 +60,82 @@ void TestDemoBase::holdsEveryKindOfData() {
     // The finished analysis task rolled up into its parent.
     QVERIFY(count("select count(*) from Task where Percent=100 and DateFactCompletion is not null") >= 1);
     QVERIFY(home.Prompt.All.isEmpty());
+}
+
+void TestDemoBase::summaryShowsEveryGrouping_data() {
+    QTest::addColumn<TSummaryGrouping>("grouping");
+    for (const TSummaryGrouping grouping : SummaryGroupings())
+        QTest::newRow(qPrintable(SummaryGroupingWord(grouping))) << grouping;
+}
+
+// The demonstration's fortnight totals jobs under at least two names in every grouping, beside
+// the jobs without that link.
+void TestDemoBase::summaryShowsEveryGrouping() {
+    QFETCH(TSummaryGrouping, grouping);
+    TTestHome home;
+    TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(8, 0));
+    TdmMain& data = home.Data();
+    FillDemoBase(data);
+    const double today = TClock::Today();
+    const TSummaryReport report = BuildSummary(data, grouping, today - 10, today + 7);
+    QSet<QString> named;
+    bool unlinked = false;
+    for (const TSummaryRow& row : report.Rows) {
+        if (row.Id == kSummaryNoneId) {
+            unlinked = true;
+        } else if (!row.Name.isEmpty() && (row.Plan > 0 || row.Fact > 0)) {
+            named.insert(row.Name);
+        }
+    }
+    QVERIFY2(named.size() >= 2, qPrintable(QStringList(named.values()).join(u',')));
+    QVERIFY(unlinked);
+}
+
+// The job report of the fortnight names at least two tasks, projects, persons, customers,
+// categories and places, leaves some jobs without them, and each place, project and customer
+// picked alone still lists jobs.
+void TestDemoBase::jobReportShowsEveryColumnAndFilter() {
+    TTestHome home;
+    TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(8, 0));
+    TdmMain& data = home.Data();
+    FillDemoBase(data);
+    const double today = TClock::Today();
+    TJobReportFilter filter;
+    filter.From = today - 10;
+    filter.To = today + 7;
+    const TExportTable table = JobReportTable(data, filter);
+    for (const QString& title : {QStringLiteral("Задача"), QStringLiteral("Проект"), QStringLiteral("Потребитель"),
+                                 QStringLiteral("Заказчик"), QStringLiteral("Категория"), QStringLiteral("Место")}) {
+        qsizetype column = -1;
+        for (qsizetype i = 0; i < table.Columns.size(); ++i)
+            if (table.Columns[i].Title == title) column = i;
+        QVERIFY2(column >= 0, qPrintable(title));
+        QSet<QString> named;
+        int empty = 0;
+        for (const QVariantList& row : table.Rows) {
+            const QString name = row.value(column).toString();
+            if (name.isEmpty())
+                ++empty;
+            else
+                named.insert(name);
+        }
+        QVERIFY2(named.size() >= 2, qPrintable(title));
+        QVERIFY2(empty > 0, qPrintable(title));
+    }
+    for (const auto& [table, key] : {std::pair{"JobPlace", "IDJobPlace"}, std::pair{"Project", "IDProject"},
+                                     std::pair{"Customer", "IDCustomer"}}) {
+        auto ids = data.OpenSQL(QStringLiteral("select %1 from %2").arg(QLatin1String(key), QLatin1String(table)));
+        int count = 0;
+        for (ids->First(); !ids->Eof(); ids->Next(), ++count) {
+            TJobReportFilter one = filter;
+            const int id = ids->AsInteger(QLatin1String(key));
+            if (QLatin1String(table) == QLatin1String("JobPlace")) one.PlaceIds = {id};
+            if (QLatin1String(table) == QLatin1String("Project")) one.ProjectId = id;
+            if (QLatin1String(table) == QLatin1String("Customer")) one.CustomerId = id;
+            QVERIFY2(!JobReportTable(data, one).Rows.isEmpty(), qPrintable(QStringLiteral("%1 %2").arg(table).arg(id)));
+        }
+        QVERIFY2(count >= 2, table);
+    }
 }
 
 void TestDemoBase::datesFollowTodayAfterShift() {

@@ -17,6 +17,7 @@
 #include "support/CliRun.h"
 #include "support/InsertRow.h"
 #include "support/SecondProgram.h"
+#include "support/SmallDisk.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -173,6 +174,8 @@ private Q_SLOTS:
     void yearlyEventsRecur_data();
     void yearlyEventsRecur();
     void uidsStayFromExportToExport();
+    void yearlyEventsKeepTheirStartFromPeriodToPeriod_data();
+    void yearlyEventsKeepTheirStartFromPeriodToPeriod();
     void readOnlyBaseExportsWithStableUids_data();
     void readOnlyBaseExportsWithStableUids();
     void repeatCopiesOfThePeriodAreIn();
@@ -180,6 +183,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheEarlierFile_data();
     void failedWriteKeepsTheEarlierFile();
     void fullDiskLeavesTheEarlierFile();
+    void fullDiskIsSkippedWhereNoNamespaceCanBeMade();
     void twoProgramsExportingAtOnce();
     void commandLineWritesFileOrStandardOutput();
     void commandLineRefusesWrongCalls_data();
@@ -295,13 +299,13 @@ void TestCalendarExport::yearlyEventsRecur_data() {
     QTest::addColumn<QStringList>("in2028");
     QTest::newRow("with a year") << 12 << 4 << QVariant(1961) << "19610412" << QStringList{"20270412"}
                                  << QStringList{"20280412"};
-    QTest::newRow("without a year: from the period's year")
-        << 8 << 3 << QVariant() << "20270308" << QStringList{"20270308"} << QStringList{"20280308"};
-    QTest::newRow("year 0 is none") << 31 << 12 << QVariant(0) << "20271231" << QStringList{"20271231"}
+    QTest::newRow("without a year: from 2000")
+        << 8 << 3 << QVariant() << "20000308" << QStringList{"20270308"} << QStringList{"20280308"};
+    QTest::newRow("year 0 is none") << 31 << 12 << QVariant(0) << "20001231" << QStringList{"20271231"}
                                     << QStringList{"20281231"};
     QTest::newRow("29 February: on the 28th of a common year")
         << 29 << 2 << QVariant(2024) << "20240229" << QStringList{"20270228"} << QStringList{"20280229"};
-    QTest::newRow("29 February without a year") << 29 << 2 << QVariant() << "20270228" << QStringList{"20270228"}
+    QTest::newRow("29 February without a year") << 29 << 2 << QVariant() << "20000229" << QStringList{"20270228"}
                                                 << QStringList{"20280229"};
     QTest::newRow("29 February of a common year given") << 29 << 2 << QVariant(2023) << "20230228"
                                                         << QStringList{"20270228"} << QStringList{"20280229"};
@@ -326,6 +330,41 @@ void TestCalendarExport::yearlyEventsRecur() {
     QVERIFY(item.Rule.startsWith(QStringLiteral("FREQ=YEARLY")));
     QCOMPARE(OccurrencesIn(item, 2027), in2027);
     QCOMPARE(OccurrencesIn(item, 2028), in2028);
+}
+
+void TestCalendarExport::yearlyEventsKeepTheirStartFromPeriodToPeriod_data() {
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QVariant>("year");
+    QTest::newRow("without a year") << 1 << 1 << QVariant();
+    QTest::newRow("29 February without a year") << 29 << 2 << QVariant();
+    QTest::newRow("with a year") << 12 << 4 << QVariant(1961);
+    QTest::newRow("29 February with a year") << 29 << 2 << QVariant(2024);
+}
+
+void TestCalendarExport::yearlyEventsKeepTheirStartFromPeriodToPeriod() {
+    QFETCH(int, day);
+    QFETCH(int, month);
+    QFETCH(QVariant, year);
+    TdmMain& data = FHome->Data();
+    const int id = AddEvent(data, QStringLiteral("Событие"), day, month, year);
+    // A file of a later period read after an earlier one replaces the series of the same UID: the
+    // series must start where it did, or the calendar loses the earlier years.
+    const QList<TItem> early = Parse(Export(data, EncodeDate(2027, 1, 1), EncodeDate(2027, 1, 31)));
+    const QList<TItem> late = Parse(Export(data, EncodeDate(2029, 12, 1), EncodeDate(2030, 3, 31)));
+    QCOMPARE(early.size(), 1);
+    QCOMPARE(late.size(), 1);
+    QCOMPARE(late[0].Uid, early[0].Uid);
+    QVERIFY(early[0].Uid.startsWith(QStringLiteral("event-%1@").arg(id)));
+    QCOMPARE(late[0].Start, early[0].Start);
+    QCOMPARE(late[0].End, early[0].End);
+    QCOMPARE(late[0].Rule, early[0].Rule);
+    // Every year of both periods keeps its day.
+    const QString expected = QDate(2027, month, 1).daysInMonth() < day
+                                 ? QStringLiteral("2027%1%2").arg(month, 2, 10, QChar(u'0')).arg(28)
+                                 : QStringLiteral("2027%1%2").arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0'));
+    QCOMPARE(OccurrencesIn(late[0], 2027), QStringList{expected});
+    QCOMPARE(OccurrencesIn(early[0], 2027), QStringList{expected});
 }
 
 void TestCalendarExport::uidsStayFromExportToExport() {
@@ -427,8 +466,8 @@ void TestCalendarExport::failedWriteKeepsTheEarlierFile() {
 }
 
 void TestCalendarExport::fullDiskLeavesTheEarlierFile() {
-    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-        QSKIP("a small disk of its own needs root and unshare");
+    const QString unavailable = SmallDiskUnavailable();
+    if (!unavailable.isEmpty()) QSKIP(qPrintable(unavailable));
     TdmMain& data = FHome->Data();
     // About 300 KiB of calendar for a 64 KiB disk.
     for (int i = 0; i < 300; ++i)
@@ -448,6 +487,13 @@ void TestCalendarExport::fullDiskLeavesTheEarlierFile() {
     QVERIFY(process.waitForFinished(60000));
     if (process.exitCode() == 77) QSKIP("no small disk could be mounted here");
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCalendarExport::fullDiskIsSkippedWhereNoNamespaceCanBeMade() {
+    const TDeniedNamespaceRun run = RunWithNamespaceDenied(QStringLiteral("fullDiskLeavesTheEarlierFile"));
+    QVERIFY2(run.Code == 0, qPrintable(run.Output));
+    QVERIFY2(run.Output.contains(QStringLiteral("SKIP")), qPrintable(run.Output));
+    if (::geteuid() == 0) QVERIFY2(run.Output.contains(DeniedNamespaceMessage()), qPrintable(run.Output));
 }
 
 void TestCalendarExport::twoProgramsExportingAtOnce() {

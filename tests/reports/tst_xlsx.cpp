@@ -16,6 +16,7 @@
 #include "support/AsOtherUser.h"
 #include "support/FailingTarget.h"
 #include "support/SecondProgram.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -313,8 +314,8 @@ private Q_SLOTS:
     }
     void fullDiskLeavesTheEarlierFile() {
         QFETCH(QString, format);
-        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-            QSKIP("a small disk of its own needs root and unshare");
+        const QString unavailable = SmallDiskUnavailable();
+        if (!unavailable.isEmpty()) QSKIP(qPrintable(unavailable));
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("disk")));
         // The small disk lives in a mount namespace of its own and vanishes with it.
@@ -329,6 +330,13 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(60000));
         if (process.exitCode() == 77) QSKIP("no small disk could be mounted here");
         QCOMPARE(process.exitCode(), 0);
+    }
+
+    void fullDiskIsSkippedWhereNoNamespaceCanBeMade() {
+        const TDeniedNamespaceRun run = RunWithNamespaceDenied(QStringLiteral("fullDiskLeavesTheEarlierFile"));
+        QVERIFY2(run.Code == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("SKIP")), qPrintable(run.Output));
+        if (::geteuid() == 0) QVERIFY2(run.Output.contains(DeniedNamespaceMessage()), qPrintable(run.Output));
     }
 
 private:

@@ -41,7 +41,7 @@ void TestMdbFuzz::damagedSamplesEndCleanly() {
     QList<QByteArray> samples;
     for (const char* name : {"nwind.mdb", "DateTestDatabase.mdb"}) {
         QFile file(folder + QLatin1String(name));
-        if (!file.open(QIODevice::ReadOnly)) QSKIP("the public samples are not there");
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         samples << file.readAll();
     }
     const int count = qEnvironmentVariableIsSet("ZARO_FUZZ_COUNT")

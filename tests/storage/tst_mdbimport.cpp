@@ -542,7 +542,7 @@ void TestMdbImport::publicSamplesThroughRealReader() {
     const QString samples = qEnvironmentVariable("ZARO_TESTDATA") + QStringLiteral("/mdb");
     for (const QString& name :
          {QStringLiteral("nwind.mdb"), QStringLiteral("DateTestDatabase.mdb")}) {
-        if (!QFileInfo::exists(samples + '/' + name)) QSKIP("the public samples are not there");
+        QVERIFY2(QFileInfo::exists(samples + '/' + name), qPrintable(samples + '/' + name));
         QTemporaryDir dir;
         QFile::copy(samples + '/' + name, dir.filePath(name));
         TScriptedPrompt prompt;

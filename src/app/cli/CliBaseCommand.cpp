@@ -2,6 +2,7 @@
 #include "model/DemoBase.h"
 #include "model/DmMain.h"
 #include "storage/DatabaseError.h"
+#include "storage/DefaultIni.h"
 #include "storage/ProgramFolder.h"
 
 int TCommandLine::RunBase(TdmMain& data) {
@@ -24,6 +25,8 @@ int TCommandLine::RunBase(TdmMain& data) {
             return Fail(QStringLiteral("Демонстрационные данные не записаны: ") + error.Message());
         }
     }
+    if (!WriteDefaultIni())
+        FErr << QStringLiteral("Файл настроек %1 не записан.\n").arg(data.Settings().GetIniFileName());
     FOut << TProgramFolder::ResolveBaseName(name) << '\n';
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "app/widgets/ZaroApplication.h"
 #include "model/DmMain.h"
 #include "storage/Clock.h"
+#include "storage/DefaultIni.h"
 
 int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TZaroApplication app(argc, argv);
@@ -29,6 +30,8 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
         err << TCommandLine::Usage();
         return 2;
     }
+    // The first start leaves the settings file where the user looks for it.
+    WriteDefaultIni();
     const bool pause = !options.Flag(QStringLiteral("no-splash"));
     if (options.Has(QStringLiteral("clock"))) {
         const QDateTime start = QDateTime::fromString(options.Value(QStringLiteral("clock")), QStringLiteral("dd.MM.yyyy hh:mm"));
