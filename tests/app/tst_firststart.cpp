@@ -15,6 +15,7 @@ private Q_SLOTS:
     void windowFirstStartWritesTheIni();
     void baseCreateWritesTheIni();
     void baseCreateKeepsAnExistingIni();
+    void twoProgramsAtOnceWriteOneIni();
 };
 
 namespace {
@@ -150,6 +151,30 @@ void TestFirstStart::baseCreateKeepsAnExistingIni() {
     QCOMPARE(own.readAll(), text);
     QCOMPARE(QDir(home.path()).entryList({QStringLiteral("ZARO.ini*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("ZARO.ini")});
+}
+
+// Two programs making their bases in one fresh folder at once: one whole ZARO.ini, nothing else.
+void TestFirstStart::twoProgramsAtOnceWriteOneIni() {
+    for (int round = 0; round < 5; ++round) {
+        QTemporaryDir home;
+        const QProcessEnvironment environment = FreshEnvironment(home.path());
+        QProcess programs[2];
+        for (int i = 0; i < 2; ++i) {
+            programs[i].setProcessEnvironment(environment);
+            programs[i].start(QStringLiteral(ZARO_BINARY),
+                              {QStringLiteral("--home"), home.path(), QStringLiteral("--base"),
+                               home.filePath(QStringLiteral("база%1.zaro").arg(i)), QStringLiteral("base"),
+                               QStringLiteral("create")});
+        }
+        for (QProcess& program : programs) {
+            QVERIFY(program.waitForFinished(60000));
+            QCOMPARE(program.exitCode(), 0);
+            QCOMPARE(program.readAllStandardError(), QByteArray());
+        }
+        VerifyDefaultIni(home.filePath(QStringLiteral("ZARO.ini")));
+        QCOMPARE(QDir(home.path()).entryList({QStringLiteral("ZARO.ini*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("ZARO.ini")});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFirstStart)
