@@ -92,6 +92,10 @@ void TestCommandLine::wrongCallOfTheProgramPointsToHelp() {
     TTestHome home;
     home.CreateBase();
     QProcess zaro;
+    // The window's side would otherwise remark on a missing runtime folder first.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.Path());
+    zaro.setProcessEnvironment(environment);
     zaro.start(QStringLiteral(ZARO_BINARY), QStringList{"--home", home.Path()} + arguments);
     QVERIFY(zaro.waitForFinished(30000));
     QCOMPARE(zaro.exitStatus(), QProcess::NormalExit);

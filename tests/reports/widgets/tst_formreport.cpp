@@ -244,12 +244,12 @@ void TestFormReport::aReversedPeriodIsRefused() {
     QVERIFY(!form.PeriodWarning->isVisible());
     form.DateTimePickerEnd->setFocus();
     form.DateTimePickerEnd->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(form.DateTimePickerEnd, QStringLiteral("01.03.2027"));
+    QTest::keyClicks(form.DateTimePickerEnd, QStringLiteral("01032027"));
     QTest::keyClick(form.DateTimePickerEnd, Qt::Key_Tab);
     QCOMPARE(form.DateTimePickerEnd->date(), QDate(2027, 3, 1));
     QVERIFY(form.PeriodWarning->isVisible());
     QCOMPARE(form.PeriodWarning->text(), QStringLiteral("Начало периода позже его конца."));
-    FChosen = FDir.filePath(QStringLiteral("report.xlsx"));
+    FChosen = FDir.filePath(QStringLiteral("reversed.xlsx"));
     if (action == QLatin1String("make")) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     if (action == QLatin1String("export")) QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
     if (action == QLatin1String("job")) TChangeEvent::Broadcast(WM_JOB_CHANGED, 0, CHANGE_SAVED);

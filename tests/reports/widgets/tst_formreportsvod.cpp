@@ -329,7 +329,7 @@ void TestFormReportSvod::aReversedPeriodIsRefused() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(!window.PeriodWarning->isVisible());
-    Type(window.DateTimePickerStart, QStringLiteral("15.04.2026"));
+    Type(window.DateTimePickerStart, QStringLiteral("15042026"));
     QCOMPARE(window.DateTimePickerStart->date(), QDate(2026, 4, 15));
     QVERIFY(window.PeriodWarning->isVisible());
     QCOMPARE(window.PeriodWarning->text(), QStringLiteral("Начало периода позже его конца."));
@@ -346,7 +346,7 @@ void TestFormReportSvod::aReversedPeriodIsRefused() {
         QVERIFY(window.Chart(grouping)->HourLabels().isEmpty());
     }
     // Put right, the period is reported again.
-    Type(window.DateTimePickerStart, QStringLiteral("01.03.2026"));
+    Type(window.DateTimePickerStart, QStringLiteral("01032026"));
     QVERIFY(!window.PeriodWarning->isVisible());
     QCOMPARE(Names(*window.Frame(TSummaryGrouping::Project)), QStringList{"d12"});
     QCOMPARE(window.Frame(TSummaryGrouping::Project)->FooterText(TFramedbgrid::ColumnPercentTotal),
