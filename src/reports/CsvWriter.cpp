@@ -3,31 +3,15 @@
 #include <QFile>
 #include <cerrno>
 
+#include "reports/CsvField.h"
 #include "reports/ExportFileTarget.h"
 #include "reports/ExportFileText.h"
 #include "storage/DayCount.h"
 
 namespace {
 
-QString QuoteField(const QString& field) {
-    if (!field.contains(u';') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r') &&
-        field.trimmed().size() == field.size())
-        return field;
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-QString TextField(const QVariant& value) {
-    if (value.isNull()) return {};
-    QString text = CleanCellText(value.toString());
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    if (!text.isEmpty() && QStringView(u"=+-@").contains(text.front())) text.prepend(u'\'');
-    return text;
-}
-
-QString Field(const TExportColumn& column, const QVariant& value) {
-    if (column.Kind == TExportKind::Text) return TextField(value);
+// A value the program formats itself: a date, a duration or a number, never quoted.
+QString Value(const TExportColumn& column, const QVariant& value) {
     double number = 0;
     if (!ExportDayCount(value, &number)) {
         if (!column.NullAsZero) return {};
@@ -40,20 +24,35 @@ QString Field(const TExportColumn& column, const QVariant& value) {
     }
 }
 
+void AppendField(QByteArray& line, const TExportColumn& column, const QVariant& value) {
+    if (column.Kind != TExportKind::Text)
+        line += Value(column, value).toUtf8();
+    else if (!value.isNull())
+        AppendCsvText(line, value.toString().toUtf8(), ';');
+}
+
+void AppendLine(QByteArray& text, const QList<TExportColumn>& columns, const QVariantList& row) {
+    for (qsizetype col = 0; col < columns.size(); ++col) {
+        if (col > 0) text += ';';
+        AppendField(text, columns[col], col < row.size() ? row[col] : QVariant());
+    }
+    text += "\r\n";
+}
+
 }  // namespace
 
 QByteArray CsvText(const TExportTable& table) {
-    QString text;
-    QStringList fields;
-    for (const TExportColumn& column : table.Columns) fields += QuoteField(TextField(column.Title));
-    text += fields.join(u';') + QStringLiteral("\r\n");
-    for (const QVariantList& row : table.Rows) {
-        fields.clear();
-        for (qsizetype col = 0; col < table.Columns.size(); ++col)
-            fields += QuoteField(Field(table.Columns[col], col < row.size() ? row[col] : QVariant()));
-        text += fields.join(u';') + QStringLiteral("\r\n");
+    QByteArray text("\xEF\xBB\xBF");
+    QVariantList titles;
+    QList<TExportColumn> titleColumns;
+    for (const TExportColumn& column : table.Columns) {
+        titles << column.Title;
+        titleColumns << TExportColumn{column.Title};
     }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    AppendLine(text, titleColumns, titles);
+    for (const QVariantList& row : table.Rows) AppendLine(text, table.Columns, row);
+    if (!table.Totals.isEmpty()) AppendLine(text, table.Columns, table.Totals);
+    return text;
 }
 
 bool WriteCsv(const TExportTable& table, const QString& path, QString* reason) {

@@ -7,8 +7,8 @@
 
 // The table as CSV the way Russian spreadsheet programs open it: UTF-8 with a byte order mark,
 // ";" between fields, CR LF between lines, dates as 31.12.2026, durations as 27:05, numbers with
-// a decimal comma. A field holding ";", a quote or a line break is quoted; a text starting with
-// "=", "+", "-" or "@" gets a leading apostrophe so that no program takes it for a formula.
+// a decimal comma, then the totals row when the table has one. Texts are written by
+// AppendCsvText: as stored, quoted where needed, never as a formula.
 QByteArray CsvText(const TExportTable& table);
 
 // Writes CsvText to path through a temporary file renamed into place only when complete;

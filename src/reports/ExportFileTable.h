@@ -19,8 +19,10 @@ struct TExportColumn {
     bool NullAsZero = false;
 };
 
-// A table to be written to a file: one title row, then one line per row, values in column order.
+// A table to be written to a file: one title row, then one line per row, values in column order,
+// then the totals row when there is one (in bold in a workbook).
 struct TExportTable {
     QList<TExportColumn> Columns;
     QList<QVariantList> Rows;
+    QVariantList Totals;
 };

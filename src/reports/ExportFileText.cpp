@@ -38,6 +38,13 @@ QString CleanCellText(const QString& text) {
     return clean;
 }
 
+bool LooksLikeFormula(QByteArrayView utf8) {
+    if (utf8.startsWith('\t') || utf8.startsWith('\r')) return true;
+    for (const char c : utf8)
+        if (c != ' ') return c == '=' || c == '+' || c == '-' || c == '@';
+    return false;
+}
+
 bool ExportDayCount(const QVariant& value, double* days) {
     if (value.isNull() || !value.isValid()) return false;
     switch (value.metaType().id()) {

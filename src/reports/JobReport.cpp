@@ -93,7 +93,10 @@ TQueryPtr OpenJobReport(TdmMain& data, const TJobListFilter& filter, const QStri
 
 TExportTable JobReportTable(TdmMain& data, const TJobListFilter& filter, const QString& orderLine) {
     const TQueryPtr query = OpenJobReport(data, filter, orderLine);
-    return {JobReportColumns(), JobReportRows(*query)};
+    TExportTable table;
+    table.Columns = JobReportColumns();
+    table.Rows = JobReportRows(*query);
+    return table;
 }
 
 TExportTable JobReportTable(TdmMain& data, const TJobReportFilter& filter) {

@@ -16,7 +16,9 @@ QVariantList PeriodParams(TDateTime start, TDateTime end) {
 }
 
 // One statement reads every row, so the rows and the totals always describe the same jobs.
-TSummaryReport ReadRows(TdmMain& data, const QString& sql, const QVariantList& params, bool tree) {
+TSummaryReport ReadRows(TdmMain& data, const QString& sql, const QVariantList& params,
+                        TSummaryGrouping grouping) {
+    const bool tree = grouping == TSummaryGrouping::Task;
     TMyQuery query(data);
     query.SetSQL(sql);
     query.SetParams(params);
@@ -24,6 +26,7 @@ TSummaryReport ReadRows(TdmMain& data, const QString& sql, const QVariantList& p
     TSummaryReport report;
     for (; !query.Eof(); query.Next()) {
         TSummaryRow row;
+        row.Name = SummaryNoneName(grouping);
         if (!query.IsNull(QStringLiteral("id"))) {
             row.Id = query.AsInteger(QStringLiteral("id"));
             row.Name = query.AsString(QStringLiteral("Name"));
@@ -47,15 +50,16 @@ void SortRows(QList<TSummaryRow>& rows) {
 }
 
 // Every table and column named here is program text; the period goes in as parameters.
-TSummaryReport ReportByLink(TdmMain& data, const QString& table, const QString& name, const QString& jobColumn,
-                            TDateTime start, TDateTime end) {
+TSummaryReport ReportByLink(TdmMain& data, TSummaryGrouping grouping, const QString& table,
+                            const QString& name, const QString& jobColumn, TDateTime start,
+                            TDateTime end) {
     const QString sql =
         QStringLiteral(
             "select %1.ID%1 as id, %1.%2 as Name, sum(Job.TimePlanExecution) as Plan, "
             "sum(Job.TimeFactExecution) as Fact from Job left join %1 on %1.ID%1=Job.%3 where %4 "
             "group by %1.ID%1, %1.%2")
             .arg(table, name, jobColumn, kPeriod);
-    TSummaryReport report = ReadRows(data, sql, PeriodParams(start, end), false);
+    TSummaryReport report = ReadRows(data, sql, PeriodParams(start, end), grouping);
     SortRows(report.Rows);
     return report;
 }
@@ -76,25 +80,26 @@ TSummaryReport ReportByTask(TdmMain& data, TDateTime start, TDateTime end) {
         "from Tree join Task on Task.IDTask=Tree.id left join Own on Own.id=Tree.id "
         "union all select null, null, null, sum(Plan), sum(Fact) from Own "
         "where not exists (select 1 from Task where Task.IDTask=Own.id) having count(*)>0").arg(kPeriod);
-    TSummaryReport report = ReadRows(data, sql, PeriodParams(start, end), true);
+    TSummaryReport report =
+        ReadRows(data, sql, PeriodParams(start, end), TSummaryGrouping::Task);
     SumTaskTree(report.Rows);
     SortRows(report.Rows);
     return report;
 }
 
 TSummaryReport ReportByProject(TdmMain& data, TDateTime start, TDateTime end) {
-    return ReportByLink(data, QStringLiteral("Project"), QStringLiteral("NameProject"), QStringLiteral("FidProject"),
-                        start, end);
+    return ReportByLink(data, TSummaryGrouping::Project, QStringLiteral("Project"),
+                        QStringLiteral("NameProject"), QStringLiteral("FidProject"), start, end);
 }
 
 TSummaryReport ReportByCustomer(TdmMain& data, TDateTime start, TDateTime end) {
-    return ReportByLink(data, QStringLiteral("Customer"), QStringLiteral("NameCustomer"),
-                        QStringLiteral("FidCustomer"), start, end);
+    return ReportByLink(data, TSummaryGrouping::Customer, QStringLiteral("Customer"),
+                        QStringLiteral("NameCustomer"), QStringLiteral("FidCustomer"), start, end);
 }
 
 TSummaryReport ReportByKindJob(TdmMain& data, TDateTime start, TDateTime end) {
-    return ReportByLink(data, QStringLiteral("KindJob"), QStringLiteral("NameKindJob"), QStringLiteral("FIDKindJob"),
-                        start, end);
+    return ReportByLink(data, TSummaryGrouping::KindJob, QStringLiteral("KindJob"),
+                        QStringLiteral("NameKindJob"), QStringLiteral("FIDKindJob"), start, end);
 }
 
 TSummaryReport BuildSummary(TdmMain& data, TSummaryGrouping grouping, TDateTime start, TDateTime end) {

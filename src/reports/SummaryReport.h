@@ -16,7 +16,8 @@ struct TSummaryRow {
     int Id = kSummaryNoneId;
     // Task grouping only: the parent task's key when that task is a row of the report, else 0.
     int ParentId = 0;
-    // Empty for the row of jobs without a link.
+    // For the row of jobs without a link, the grouping's SummaryNoneName, as every table, chart
+    // and file shows it.
     QString Name;
     // Sums of durations in days; a task also carries the sums of all its subtasks.
     double Plan = 0;

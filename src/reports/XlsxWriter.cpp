@@ -13,11 +13,39 @@ namespace {
 constexpr double kMinColumnWidth = 8;
 constexpr double kMaxColumnWidth = 60;
 
+// The cell formats of one kind of row, by the column's kind; none stands for the default.
 struct TSheetFormats {
-    lxw_format* Title = nullptr;
+    lxw_format* Text = nullptr;
     lxw_format* Date = nullptr;
     lxw_format* Duration = nullptr;
+    lxw_format* Number = nullptr;
+
+    lxw_format* Of(TExportKind kind) const {
+        switch (kind) {
+        case TExportKind::Text: return Text;
+        case TExportKind::Date: return Date;
+        case TExportKind::Duration: return Duration;
+        case TExportKind::Number: return Number;
+        }
+        return nullptr;
+    }
 };
+
+lxw_format* NewFormat(lxw_workbook* workbook, bool bold, const char* numberFormat) {
+    lxw_format* format = workbook_add_format(workbook);
+    if (bold) format_set_bold(format);
+    if (numberFormat) format_set_num_format(format, numberFormat);
+    return format;
+}
+
+// The body's formats, or with bold the title's and the totals'.
+TSheetFormats NewFormats(lxw_workbook* workbook, bool bold) {
+    TSheetFormats formats;
+    if (bold) formats.Text = formats.Number = NewFormat(workbook, true, nullptr);
+    formats.Date = NewFormat(workbook, bold, "dd.mm.yyyy");
+    formats.Duration = NewFormat(workbook, bold, "[h]:mm");
+    return formats;
+}
 
 // Writes one value; returns the length of the text the cell shows, for the column's width.
 qsizetype WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const TExportColumn& column,
@@ -26,15 +54,13 @@ qsizetype WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const TE
         if (value.isNull()) return 0;
         const QString text = CleanCellText(value.toString());
         if (text.isEmpty()) return 0;
-        // Always a string cell: a text such as "=1+1" stays text, never a formula.
-        *error = worksheet_write_string(sheet, row, col, text.toUtf8().constData(), nullptr);
+        // Always a string cell: a text that LooksLikeFormula stays text here, never a formula.
+        *error = worksheet_write_string(sheet, row, col, text.toUtf8().constData(), formats.Text);
         qsizetype longest = 0;
         for (const QStringView line : QStringView(text).split(u'\n')) longest = std::max(longest, line.size());
         return longest;
     }
-    lxw_format* format = column.Kind == TExportKind::Date       ? formats.Date
-                         : column.Kind == TExportKind::Duration ? formats.Duration
-                                                                : nullptr;
+    lxw_format* format = formats.Of(column.Kind);
     double number = 0;
     if (!ExportDayCount(value, &number)) {
         if (!column.NullAsZero) {
@@ -66,7 +92,7 @@ QString WriteReason(lxw_error error, int systemError = 0) {
 }  // namespace
 
 bool WriteXlsx(const TExportTable& table, const QString& path, QString* reason) {
-    if (table.Rows.size() >= LXW_ROW_MAX) {
+    if (table.Rows.size() + (table.Totals.isEmpty() ? 0 : 1) >= LXW_ROW_MAX) {
         *reason = WriteReason(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
         return false;
     }
@@ -79,13 +105,8 @@ bool WriteXlsx(const TExportTable& table, const QString& path, QString* reason) 
         return false;
     }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Лист1");
-    TSheetFormats formats;
-    formats.Title = workbook_add_format(workbook);
-    format_set_bold(formats.Title);
-    formats.Date = workbook_add_format(workbook);
-    format_set_num_format(formats.Date, "dd.mm.yyyy");
-    formats.Duration = workbook_add_format(workbook);
-    format_set_num_format(formats.Duration, "[h]:mm");
+    const TSheetFormats formats = NewFormats(workbook, false);
+    const TSheetFormats bold = NewFormats(workbook, true);
 
     lxw_error error = LXW_NO_ERROR;
     QList<qsizetype> widths;
@@ -93,20 +114,20 @@ bool WriteXlsx(const TExportTable& table, const QString& path, QString* reason) 
         const QString title = CleanCellText(table.Columns[col].Title);
         widths += title.size();
         if (error == LXW_NO_ERROR)
-            error = worksheet_write_string(sheet, 0, col, title.toUtf8().constData(), formats.Title);
+            error = worksheet_write_string(sheet, 0, col, title.toUtf8().constData(), bold.Text);
     }
-    for (lxw_row_t row = 0; row < lxw_row_t(table.Rows.size()) && error == LXW_NO_ERROR; ++row) {
-        const QVariantList& values = table.Rows[row];
+    const auto writeRow = [&](lxw_row_t row, const QVariantList& values, const TSheetFormats& rowFormats) {
         for (lxw_col_t col = 0; col < lxw_col_t(table.Columns.size()) && error == LXW_NO_ERROR; ++col) {
             const QVariant value = col < lxw_col_t(values.size()) ? values[col] : QVariant();
-            widths[col] = std::max(widths[col], WriteCell(sheet, row + 1, col, table.Columns[col], value, formats, &error));
+            widths[col] =
+                std::max(widths[col], WriteCell(sheet, row, col, table.Columns[col], value, rowFormats, &error));
         }
-    }
+    };
+    for (lxw_row_t row = 0; row < lxw_row_t(table.Rows.size()) && error == LXW_NO_ERROR; ++row)
+        writeRow(row + 1, table.Rows[row], formats);
+    if (!table.Totals.isEmpty() && error == LXW_NO_ERROR) writeRow(lxw_row_t(table.Rows.size()) + 1, table.Totals, bold);
     for (lxw_col_t col = 0; col < lxw_col_t(table.Columns.size()) && error == LXW_NO_ERROR; ++col) {
-        const TExportKind kind = table.Columns[col].Kind;
-        lxw_format* format = kind == TExportKind::Date       ? formats.Date
-                             : kind == TExportKind::Duration ? formats.Duration
-                                                             : nullptr;
+        lxw_format* format = formats.Of(table.Columns[col].Kind);
         const double width = std::clamp(double(widths[col]) + 2, kMinColumnWidth, kMaxColumnWidth);
         error = worksheet_set_column(sheet, col, col, width, format);
     }

@@ -30,6 +30,10 @@ class TestCliReport : public QObject {
     void wrongCallsAreRefused_data();
     void wrongCallsAreRefused();
     void taskLoopIsListedOnce();
+    void jsonDurationsHaveOneForm_data();
+    void jsonDurationsHaveOneForm();
+    void reversedPeriodIsRefusedByEveryCommand_data();
+    void reversedPeriodIsRefusedByEveryCommand();
     void twoProgramsWriteOneWorkbook();
 
   private:
@@ -62,6 +66,32 @@ QStringList SummaryLines(const QJsonObject& report) {
                      row["Fact"].toString();
     }
     return lines;
+}
+
+// The value a path leads to: "Rows/-1/Fact" (an index from the end when negative),
+// "PlanJob=bare/TimeFactExecution" (the first object of the array holding that text).
+QJsonValue At(QJsonValue value, const QString& path) {
+    for (const QString& step : path.split(QLatin1Char('/'))) {
+        bool number = false;
+        const int index = step.toInt(&number);
+        if (number) {
+            const QJsonArray array = value.toArray();
+            value = array.at(index < 0 ? array.size() + index : index);
+        } else if (step.contains(QLatin1Char('='))) {
+            const QString key = step.section(QLatin1Char('='), 0, 0);
+            const QString wanted = step.section(QLatin1Char('='), 1);
+            QJsonValue found;
+            for (const auto& item : value.toArray())
+                if (item.toObject()[key].toString() == wanted) {
+                    found = item;
+                    break;
+                }
+            value = found;
+        } else {
+            value = value.toObject()[step];
+        }
+    }
+    return value;
 }
 
 QByteArray Unzipped(const QString& file, const QString& member) {
@@ -124,13 +154,17 @@ void TestCliReport::cleanup() {
 void TestCliReport::summaryTotalsByGrouping_data() {
     QTest::addColumn<QString>("by");
     QTest::addColumn<QStringList>("rows");
-    // Largest spent time first; a task carries its subtasks, the none row has an empty name.
+    // Largest spent time first; a task carries its subtasks, the none row is named as the charts
+    // name it, and in the task tree it comes last, apart from the tree.
     QTest::newRow("task") << "task"
                           << QStringList{"Ремонт=22:00/25:00", "Кухня=22:00/25:00",
-                                         "Плитка=21:00/23:00", "=00:30/"};
-    QTest::newRow("project") << "project" << QStringList{"Дача=21:00/22:00", "=01:30/03:00"};
-    QTest::newRow("customer") << "customer" << QStringList{"Иванов=21:00/23:00", "=01:30/02:00"};
-    QTest::newRow("category") << "category" << QStringList{"=21:30/22:00", "Звонок=01:00/03:00"};
+                                         "Плитка=21:00/23:00", "(без задачи)=00:30/00:00"};
+    QTest::newRow("project") << "project"
+                             << QStringList{"Дача=21:00/22:00", "(без проекта)=01:30/03:00"};
+    QTest::newRow("customer") << "customer"
+                              << QStringList{"Иванов=21:00/23:00", "(без заказчика)=01:30/02:00"};
+    QTest::newRow("category") << "category"
+                              << QStringList{"(без категории)=21:30/22:00", "Звонок=01:00/03:00"};
 }
 
 void TestCliReport::summaryTotalsByGrouping() {
@@ -167,7 +201,7 @@ void TestCliReport::summaryTextShowsHoursPastADay() {
     // The byte order mark the file starts with is taken off as the bytes become text here.
     QCOMPARE(csv.Out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
              (QStringList{QStringLiteral("Проект;Запланировано;Потрачено"), "Дача;21:00;22:00",
-                          ";1:30;3:00"}));
+                          QStringLiteral("(без проекта);1:30;3:00"), QStringLiteral("Итого;22:30;25:00")}));
 }
 
 void TestCliReport::jobReportFilters_data() {
@@ -291,6 +325,65 @@ void TestCliReport::taskLoopIsListedOnce() {
     for (const QString name : {"Ремонт", "Кухня", "Плитка"})
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ *%1 ").arg(name))).size(), 1);
     QCOMPARE(lines.last().simplified(), QStringLiteral("Итого 22:30 25:00"));
+}
+
+void TestCliReport::jsonDurationsHaveOneForm_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("duration");
+    const QStringList period{"--from", "2027-03-10", "--to", "2027-03-12", "--json"};
+    const QStringList summary = QStringList{"report", "summary", "--by", "task"} + period;
+    QTest::newRow("summary, nothing spent") << summary << "Rows/-1/Fact" << "00:00";
+    QTest::newRow("summary, past a day") << summary << "TotalFact" << "25:00";
+    QTest::newRow("summary, under ten hours") << summary << "Rows/-1/Plan" << "00:30";
+    QTest::newRow("task effort") << QStringList{"tasks", "--json"} << "NameTask=Ремонт/Laboriousness"
+                                 << "06:00";
+    QTest::newRow("task effort past a hundred hours")
+        << QStringList{"tasks", "--json"} << "NameTask=Кухня/Laboriousness" << "123:30";
+    QTest::newRow("task without effort") << QStringList{"tasks", "--json"} << "NameTask=Плитка/Laboriousness"
+                                         << "00:00";
+    QTest::newRow("job, nothing spent") << QStringList{"jobs"} + period << "PlanJob=bare/TimeFactExecution"
+                                        << "00:00";
+    QTest::newRow("job report, nothing spent")
+        << QStringList{"report", "jobs"} + period << "PlanJob=bare/TimeFactExecution" << "00:00";
+    QTest::newRow("day totals") << QStringList{"day", "2027-03-10", "--json"} << "TimeFact" << "02:00";
+}
+
+void TestCliReport::jsonDurationsHaveOneForm() {
+    QFETCH(QStringList, command);
+    QFETCH(QString, path);
+    QFETCH(QString, duration);
+    TdmMain& data = FHome->Data();
+    data.ExecSQL(QStringLiteral("update Task set Laboriousness=? where IDTask=?"), {Hours(6), FIds["grand"]});
+    data.ExecSQL(QStringLiteral("update Task set Laboriousness=? where IDTask=?"), {Hours(123.5), FIds["parent"]});
+    const TCliResult result = RunCommandLine(*FHome, command);
+    QVERIFY2(result.Code == 0, qPrintable(result.Err));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.Out.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonValue value =
+        At(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), path);
+    QCOMPARE(value.toString(), duration);
+}
+
+void TestCliReport::reversedPeriodIsRefusedByEveryCommand_data() {
+    QTest::addColumn<QStringList>("command");
+    const QStringList reversed{"--from", "2027-03-12", "--to", "2027-03-10"};
+    QTest::newRow("jobs") << QStringList{"jobs"} + reversed;
+    QTest::newRow("jobs --csv") << QStringList{"jobs", "--csv"} + reversed;
+    QTest::newRow("events") << QStringList{"events", "--from", "12.03.2027", "--to", "10.03.2027"};
+    QTest::newRow("export ics") << QStringList{"export", "ics"} + reversed;
+    QTest::newRow("report summary") << QStringList{"report", "summary", "--by", "task"} + reversed;
+    QTest::newRow("report jobs") << QStringList{"report", "jobs", "--csv"} + reversed;
+}
+
+void TestCliReport::reversedPeriodIsRefusedByEveryCommand() {
+    QFETCH(QStringList, command);
+    const TCliResult result = RunCommandLine(*FHome, command);
+    QCOMPARE(result.Code, 2);
+    QVERIFY(result.Out.isEmpty());
+    QCOMPARE(result.Err, QStringLiteral("Неверный вызов: начало периода позже его конца\n"
+                                        "Подробнее: zaro --help\n"));
 }
 
 void TestCliReport::twoProgramsWriteOneWorkbook() {

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void init();
     void usageErrors_data();
     void usageErrors();
+    void wrongCallOfTheProgramPointsToHelp_data();
+    void wrongCallOfTheProgramPointsToHelp();
     void missingBaseFails();
     void demoBaseDay();
     void jobLifecycle();
@@ -69,6 +71,37 @@ void TestCommandLine::usageErrors() {
     const TResult result = Run(home, arguments);
     QCOMPARE(result.Code, 2);
     QVERIFY2(result.Err.startsWith(QStringLiteral("Неверный вызов: ")), qPrintable(result.Err));
+    // The message and where the usage is, not the whole usage.
+    const QStringList lines = result.Err.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1], QStringLiteral("Подробнее: zaro --help"));
+    QVERIFY(lines[2].isEmpty());
+}
+
+void TestCommandLine::wrongCallOfTheProgramPointsToHelp_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("command") << QStringList{"jobs", "--from", "2026-12-02", "--to", "2026-12-01"}
+                             << "Неверный вызов: начало периода позже его конца";
+    QTest::newRow("window") << QStringList{"--base"} << "Неверный вызов: у параметра --base нет значения";
+}
+
+void TestCommandLine::wrongCallOfTheProgramPointsToHelp() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    TTestHome home;
+    home.CreateBase();
+    QProcess zaro;
+    // The window's side would otherwise remark on a missing runtime folder first.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.Path());
+    zaro.setProcessEnvironment(environment);
+    zaro.start(QStringLiteral(ZARO_BINARY), QStringList{"--home", home.Path()} + arguments);
+    QVERIFY(zaro.waitForFinished(30000));
+    QCOMPARE(zaro.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(zaro.exitCode(), 2);
+    QVERIFY(zaro.readAllStandardOutput().isEmpty());
+    QCOMPARE(QString::fromUtf8(zaro.readAllStandardError()), message + QStringLiteral("\nПодробнее: zaro --help\n"));
 }
 
 void TestCommandLine::missingBaseFails() {

@@ -24,15 +24,21 @@ private Q_SLOTS:
         QTest::newRow("separator quoted") << text << false << QVariant(QStringLiteral("а;б")) << "\"а;б\"";
         QTest::newRow("quote doubled") << text << false << QVariant(QStringLiteral("он \"сказал\""))
                                        << "\"он \"\"сказал\"\"\"";
-        QTest::newRow("line break quoted") << text << false << QVariant(QStringLiteral("а\nб")) << "\"а\r\nб\"";
+        // Line breaks stay as they are stored.
+        QTest::newRow("line feed quoted") << text << false << QVariant(QStringLiteral("а\nб")) << "\"а\nб\"";
+        QTest::newRow("CR LF quoted") << text << false << QVariant(QStringLiteral("а\r\nб")) << "\"а\r\nб\"";
+        QTest::newRow("lone CR quoted") << text << false << QVariant(QStringLiteral("а\rб")) << "\"а\rб\"";
         QTest::newRow("outer space quoted") << text << false << QVariant(QStringLiteral(" а")) << "\" а\"";
         QTest::newRow("formula") << text << false << QVariant(QStringLiteral("=1+1")) << "'=1+1";
         QTest::newRow("plus") << text << false << QVariant(QStringLiteral("+7 999")) << "'+7 999";
         QTest::newRow("minus") << text << false << QVariant(QStringLiteral("-")) << "'-";
         QTest::newRow("at-sign") << text << false << QVariant(QStringLiteral("@a;b")) << "\"'@a;b\"";
-        QTest::newRow("control characters") << text << false << QVariant(QStringLiteral("а\x01\x1b" "б")) << "аб";
-        QTest::newRow("formula behind a control character") << text << false << QVariant(QStringLiteral("\x01=1"))
-                                                             << "'=1";
+        QTest::newRow("control characters kept") << text << false << QVariant(QStringLiteral("а\x01\x1b" "б"))
+                                                 << "а\x01\x1b" "б";
+        QTest::newRow("formula after spaces") << text << false << QVariant(QStringLiteral("  =1")) << "\"'  =1\"";
+        QTest::newRow("formula behind a tab") << text << false << QVariant(QStringLiteral("\t=1")) << "\"'\t=1\"";
+        QTest::newRow("at-sign function") << text << false << QVariant(QStringLiteral("@SUM(A1)")) << "'@SUM(A1)";
+        QTest::newRow("comma not quoted") << text << false << QVariant(QStringLiteral("а, б")) << "а, б";
         QTest::newRow("null text") << text << false << QVariant() << "";
         QTest::newRow("number as text") << text << false << QVariant(-5) << "'-5";
         QTest::newRow("date") << TExportKind::Date << false << QVariant(EncodeDate(2026, 12, 10)) << "10.12.2026";
@@ -83,6 +89,15 @@ private Q_SLOTS:
         const QByteArray csv = CsvText(table);
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(QString::fromUtf8(csv.mid(3)), QStringLiteral("Дата;Сделано\r\n01.01.2026;раз\r\n;\r\n;\r\n"));
+    }
+
+    void totalsCloseTheTable() {
+        TExportTable table;
+        table.Columns = {{QStringLiteral("Проект")}, {QStringLiteral("Потрачено"), TExportKind::Duration, true}};
+        table.Rows = {{QStringLiteral("Дача"), 1.0 + EncodeTime(2, 0)}};
+        table.Totals = {QStringLiteral("Итого"), 1.0 + EncodeTime(3, 30)};
+        QCOMPARE(QString::fromUtf8(CsvText(table).mid(3)),
+                 QStringLiteral("Проект;Потрачено\r\nДача;26:00\r\nИтого;27:30\r\n"));
     }
 
     void writeReplacesTheFileOrKeepsTheEarlierOne_data() {

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "reports/SummaryReport.h"
+#include "reports/SummaryShownRows.h"
+#include "reports/SummaryTable.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
 
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void periodTakesWholeDaysAtBothEnds();
     void taskTreeLoopIsCutAndStillTotalled();
     void sumsClimbThroughTasksWithoutJobs();
+    void theRowWithoutALinkStandsApartFromTheTree_data();
+    void theRowWithoutALinkStandsApartFromTheTree();
     void groupingsHaveTitlesAndWords_data();
     void groupingsHaveTitlesAndWords();
 
@@ -72,10 +76,10 @@ void TestSummary::groupingsTotalThePeriod_data() {
     // Parent and Root carry Child's 3/2 on top of Parent's own 2/1; Root has no job of its own.
     QTest::newRow("task tree") << TSummaryGrouping::Task
                                << QStringList{"Parent 5/3 in Root", "Root 5/3", "Other 1/3", "Child 3/2 in Parent",
-                                              "none[] 2/1"};
-    QTest::newRow("project") << TSummaryGrouping::Project << QStringList{"P1 5/3", "P2 1/3", "none[] 2/1"};
-    QTest::newRow("customer") << TSummaryGrouping::Customer << QStringList{"C1 3/4", "C2 3/2", "none[] 2/1"};
-    QTest::newRow("job category") << TSummaryGrouping::KindJob << QStringList{"K1 3/4", "K2 3/2", "none[] 2/1"};
+                                              "none[(без задачи)] 2/1"};
+    QTest::newRow("project") << TSummaryGrouping::Project << QStringList{"P1 5/3", "P2 1/3", "none[(без проекта)] 2/1"};
+    QTest::newRow("customer") << TSummaryGrouping::Customer << QStringList{"C1 3/4", "C2 3/2", "none[(без заказчика)] 2/1"};
+    QTest::newRow("job category") << TSummaryGrouping::KindJob << QStringList{"K1 3/4", "K2 3/2", "none[(без категории)] 2/1"};
 }
 
 void TestSummary::groupingsTotalThePeriod() {
@@ -177,6 +181,36 @@ void TestSummary::sumsClimbThroughTasksWithoutJobs() {
     const TSummaryReport report = BuildSummary(FHome->Data(), TSummaryGrouping::Task, FFirst, FLast);
     QCOMPARE(Describe(report), QStringList({"Middle 5/3 in Root", "Root 5/3", "Second 3/2 in Middle",
                                             "First 2/1 in Middle"}));
+}
+
+void TestSummary::theRowWithoutALinkStandsApartFromTheTree_data() {
+    QTest::addColumn<TSummaryGrouping>("grouping");
+    QTest::addColumn<QStringList>("names");
+    // The jobs without a task spent the most: in the tree they still come last, at the top
+    // level, so they never read as a subtask of the task above; a flat list keeps its order.
+    QTest::newRow("task tree") << TSummaryGrouping::Task
+                               << QStringList{"Root", "  Child", "(без задачи)", "Итого"};
+    QTest::newRow("project") << TSummaryGrouping::Project << QStringList{"(без проекта)", "P", "Итого"};
+}
+
+void TestSummary::theRowWithoutALinkStandsApartFromTheTree() {
+    QFETCH(TSummaryGrouping, grouping);
+    QFETCH(QStringList, names);
+    const int root = AddTask(QStringLiteral("Root"));
+    const int child = AddTask(QStringLiteral("Child"), root);
+    AddJob(FFirst, 1, 1, {{QStringLiteral("FIDTask"), child},
+                          {QStringLiteral("FidProject"), Add(QStringLiteral("Project"), QStringLiteral("P"))}});
+    AddJob(FFirst, 5, 5);
+    const TSummaryReport report = BuildSummary(FHome->Data(), grouping, FFirst, FLast);
+    const QList<TSummaryShownRow> shown = SummaryShownRows(report, grouping);
+    QCOMPARE(shown.size(), names.size() - 1);
+    QCOMPARE(shown.last().Depth, 0);
+    const TExportTable table = SummaryTable(report, grouping);
+    QStringList listed;
+    for (const QVariantList& row : table.Rows) listed << row[0].toString();
+    listed << table.Totals.value(0).toString();
+    QCOMPARE(listed, names);
+    QCOMPARE(Hours(table.Totals.value(1).toDouble()), QStringLiteral("6"));
 }
 
 void TestSummary::groupingsHaveTitlesAndWords_data() {

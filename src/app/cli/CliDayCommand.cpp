@@ -80,8 +80,8 @@ int TCommandLine::RunDay(TdmMain& data) {
             json.EndArray();
             if (!placed) json.Field("NotPlacedCount", layout.UnplacedCount());
         }
-        json.Field("TimeFact", FormatDuration(totals.Fact));
-        json.Field("TimePlan", FormatDuration(totals.Plan));
+        json.DurationField("TimeFact", totals.Fact);
+        json.DurationField("TimePlan", totals.Plan);
         json.Field("TotalJobs", totals.Count);
         json.Finish();
         return 0;

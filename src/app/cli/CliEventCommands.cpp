@@ -86,7 +86,7 @@ int TCommandLine::RunEvents(TdmMain& data) {
     if (ranged && (!ParseCliDayDate(FArgs.Value(QStringLiteral("from")), from) ||
                    !ParseCliDayDate(FArgs.Value(QStringLiteral("to")), to)))
         return Usage(QStringLiteral("нужны --from и --to в виде ДД.ММ.ГГГГ"));
-    if (ranged && to < from) return Usage(QStringLiteral("--to раньше --from"));
+    if (ranged && PeriodReversed(from, to)) return 2;
     if (!OpenBase(data)) return 1;
     const bool asJson = FArgs.Flag(QStringLiteral("json"));
     std::optional<TCliOutput> bytes;

@@ -16,7 +16,7 @@ int TCommandLine::RunExport(TdmMain& data) {
     if (!ParseCliDayDate(FArgs.Value(QStringLiteral("from")), from) ||
         !ParseCliDayDate(FArgs.Value(QStringLiteral("to")), to))
         return Usage(QStringLiteral("нужны --from и --to в виде ГГГГ-ММ-ДД или ДД.ММ.ГГГГ"));
-    if (from > to) return Usage(QStringLiteral("начало периода позже его конца"));
+    if (PeriodReversed(from, to)) return 2;
     const QString file = FArgs.Word(2);
     if (FArgs.Words().size() > 2 && file.isEmpty()) return Usage(QStringLiteral("пустое имя файла"));
     if (!OpenBase(data)) return 1;

@@ -2,8 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "app/cli/CliOutput.h"
-
 #include "storage/Clock.h"
 #include "storage/TimeHelpers.h"
 
@@ -45,26 +43,6 @@ bool ParseCliDuration(const QString& text, TDateTime& duration, bool withinDay) 
 QString CliDate(TDateTime date) { return date == 0 ? QString() : FormatIsoDate(date); }
 
 QString CliTime(TDateTime time) { return time == 0 ? QString() : FormatClock(time); }
-
-QString CliDuration(TDateTime duration) { return duration == 0 ? QString() : FormatDuration(duration); }
-
-void CsvField(TCliOutput& out, QByteArrayView utf8) {
-    bool quote = false;
-    for (const char c : utf8)
-        if (c == ',' || c == ';' || c == '"' || c == '\n' || c == '\r') quote = true;
-    if (!quote) {
-        out << utf8;
-        return;
-    }
-    out << '"';
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] != '"') continue;
-        out << utf8.sliced(runStart, i + 1 - runStart) << '"';
-        runStart = i + 1;
-    }
-    out << utf8.sliced(runStart) << '"';
-}
 
 QString CliPlainText(const QString& text) {
     QString shown;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +12,5 @@ bool ParseCliTime(const QString& text, TDateTime& time);
 bool ParseCliDuration(const QString& text, TDateTime& duration, bool withinDay);
 QString CliDate(TDateTime date);
 QString CliTime(TDateTime time);
-QString CliDuration(TDateTime duration);
-// One CSV field of UTF-8 text, quoted where needed.
-void CsvField(class TCliOutput& out, QByteArrayView utf8);
 // Text for the terminal: control characters shown as visible escapes ("\x1B").
 QString CliPlainText(const QString& text);

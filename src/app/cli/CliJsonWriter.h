@@ -26,6 +26,7 @@ public:
     void Field(const char* key, bool value);
     void DateField(const char* key, TDateTime date);
     void TimeField(const char* key, TDateTime time);
+    // Every duration of every JSON document: "HH:MM", zero as "00:00" (TCliOutput::Duration).
     void DurationField(const char* key, TDateTime duration);
     // A fractional number in its shortest exact form, as QJsonDocument writes it.
     void NumberField(const char* key, double value);

@@ -9,6 +9,7 @@
 #include "app/cli/CommandLine.h"
 #include "lists/TaskListQuery.h"
 #include "model/DmMain.h"
+#include "reports/CsvField.h"
 #include "storage/Clock.h"
 #include "storage/TimeHelpers.h"
 
@@ -20,6 +21,7 @@ int TCommandLine::RunJobs(TdmMain& data) {
     TDateTime from = 0, to = 0;
     if (!ParseCliDate(FArgs.Value(QStringLiteral("from")), from) || !ParseCliDate(FArgs.Value(QStringLiteral("to")), to))
         return Usage(QStringLiteral("нужны --from и --to в виде ГГГГ-ММ-ДД"));
+    if (PeriodReversed(from, to)) return 2;
     const QString completed = FArgs.Value(QStringLiteral("completed"), QStringLiteral("2"));
     if (completed != QLatin1String("0") && completed != QLatin1String("1") && completed != QLatin1String("2"))
         return Usage(QStringLiteral("--completed принимает 0, 1 или 2"));
@@ -68,6 +70,12 @@ int TCommandLine::RunJobs(TdmMain& data) {
         TCliOutput out(FOut);
         out << "IDJob,JobDate,TimePlanStart,TimePlanExecution,TimeFactExecution,Completed,PlanJob,FIDTask,NameTask,"
                "NameCustomer,NameProject\n";
+        QByteArray field;
+        const auto text = [&](int column) {
+            field.resize(0);
+            AppendCsvText(field, jobs.Utf8(column), ',');
+            out << QByteArrayView(field);
+        };
         while (jobs.Next() && !out.Failed()) {
             out.Number(jobs.Integer(cId));
             out << ',';
@@ -79,15 +87,15 @@ int TCommandLine::RunJobs(TdmMain& data) {
             out << ',';
             out.Duration(jobs.Float(cFact));
             out << (jobs.Integer(cCompleted) != 0 ? ",1," : ",0,");
-            CsvField(out, jobs.Utf8(cTitle));
+            text(cTitle);
             out << ',';
             out.Number(jobs.Integer(cTask));
             out << ',';
-            CsvField(out, jobs.Utf8(cTaskName));
+            text(cTaskName);
             out << ',';
-            CsvField(out, jobs.Utf8(cCustomer));
+            text(cCustomer);
             out << ',';
-            CsvField(out, jobs.Utf8(cProject));
+            text(cProject);
             out << '\n';
         }
     } else {
@@ -157,7 +165,7 @@ int TCommandLine::RunTasks(TdmMain& data) {
             json.DateField("DatePlanStart", tasks.Float(cPlanStart));
             json.Field("FIDParentTask", tasks.Integer(cParent));
             json.Field("IDTask", tasks.Integer(cId));
-            json.Field("Laboriousness", FormatHours(tasks.Float(cEffort)));
+            json.DurationField("Laboriousness", tasks.Float(cEffort));
             json.Field("NameTask", tasks.Utf8(cName));
             json.Field("Percent", tasks.Integer(cPercent));
             if (filter.OnlyLeaves) json.NumberField("koefvnim", tasks.Float(cAttention));

@@ -47,13 +47,15 @@ void TCliOutput::Time(TDateTime time) {
 }
 
 void TCliOutput::Duration(TDateTime duration) {
-    if (duration == 0) return;
-    const qint64 minutes = std::llround(duration * kMsPerDay) / 60000;
-    if (minutes < 0 || minutes >= 100 * 60) {
-        *this << QByteArrayView(CliDuration(duration).toUtf8());
-        return;
+    qint64 minutes = std::llround(duration * kMsPerDay) / 60000;
+    if (minutes < 0) {
+        *this << '-';
+        minutes = -minutes;
     }
-    TwoDigits(int(minutes / 60));
+    if (minutes < 100 * 60)
+        TwoDigits(int(minutes / 60));
+    else
+        Number(minutes / 60);
     *this << ':';
     TwoDigits(int(minutes % 60));
 }

@@ -34,10 +34,11 @@ public:
         return *this;
     }
     void Number(qint64 value);
-    // "YYYY-MM-DD", "HH:MM" and "HH:MM" with hours past 24, empty for 0, as CliDate, CliTime and
-    // CliDuration write them.
+    // "YYYY-MM-DD" and "HH:MM", empty for 0, as CliDate and CliTime write them.
     void Date(TDateTime date);
     void Time(TDateTime time);
+    // The one form of a duration in every JSON and CSV listing: "HH:MM", at least two digits of
+    // hours, hours past 24 kept, zero as "00:00".
     void Duration(TDateTime duration);
     // Hands everything over; false when the stream cannot be written.
     bool Flush();

@@ -1,7 +1,4 @@
 #include <QDir>
-#include <QHash>
-#include <QSet>
-#include <functional>
 
 #include "app/cli/CliFormat.h"
 #include "app/cli/CliJsonWriter.h"
@@ -14,50 +11,11 @@
 #include "reports/ExportFileText.h"
 #include "reports/JobReport.h"
 #include "reports/SummaryReport.h"
+#include "reports/SummaryShownRows.h"
+#include "reports/SummaryTable.h"
 #include "reports/XlsxWriter.h"
 
 namespace {
-
-struct TShownRow {
-    const TSummaryRow* Row;
-    int Depth;
-};
-
-// The report's rows in its order, each subtask right under its parent (a level of its own);
-// a row whose parent is not in the report, or that a damaged tree loops back to, stays on top.
-QList<TShownRow> TreeOrder(const TSummaryReport& report) {
-    QHash<int, int> indexOf;
-    for (int i = 0; i < report.Rows.size(); ++i) indexOf.insert(report.Rows[i].Id, i);
-    QMultiHash<int, int> children;
-    QList<int> top;
-    for (int i = 0; i < report.Rows.size(); ++i) {
-        const TSummaryRow& row = report.Rows[i];
-        if (row.ParentId > 0 && row.ParentId != row.Id && indexOf.contains(row.ParentId))
-            children.insert(row.ParentId, i);
-        else
-            top << i;
-    }
-    QList<TShownRow> shown;
-    QSet<int> placed;
-    std::function<void(QList<int>, int)> place = [&](QList<int> level, int depth) {
-        std::sort(level.begin(), level.end());
-        for (int i : level) {
-            if (placed.contains(i)) continue;
-            placed.insert(i);
-            shown.append({&report.Rows[i], depth});
-            place(children.values(report.Rows[i].Id), depth + 1);
-        }
-    };
-    place(top, 0);
-    // Rows only reachable through a loop.
-    for (int i = 0; i < report.Rows.size(); ++i)
-        if (!placed.contains(i)) shown.append({&report.Rows[i], 0});
-    return shown;
-}
-
-QString Indented(const TShownRow& shown) {
-    return QString(shown.Depth * 2, QLatin1Char(' ')) + shown.Row->Name;
-}
 
 // The report's columns for text and JSON, with the job's number.
 const QString kJobReportColumns = QStringLiteral(
@@ -87,10 +45,6 @@ bool TCommandLine::ReadReportPeriod(TDateTime& from, TDateTime& to, QString& pro
     if (!ParseCliDate(FArgs.Value(QStringLiteral("from")), from) ||
         !ParseCliDate(FArgs.Value(QStringLiteral("to")), to)) {
         problem = QStringLiteral("нужны --from и --to в виде ГГГГ-ММ-ДД");
-        return false;
-    }
-    if (from > to) {
-        problem = QStringLiteral("начало периода позже его конца");
         return false;
     }
     const int formats = int(FArgs.Flag(QStringLiteral("json"))) +
@@ -130,19 +84,20 @@ int TCommandLine::RunSummaryReport(TdmMain& data) {
     TDateTime from = 0, to = 0;
     QString problem;
     if (!ReadReportPeriod(from, to, problem)) return Usage(problem);
+    if (PeriodReversed(from, to)) return 2;
     if (!OpenBase(data)) return 1;
     // The repeat copies of the period count as the calendar shows them.
     if (!data.ExtendSeriesHorizon(to)) return HorizonFailed(data);
 
     const TSummaryReport report = BuildSummary(data, *grouping, from, to);
-    const QList<TShownRow> rows = TreeOrder(report);
+    const QList<TSummaryShownRow> rows = SummaryShownRows(report, *grouping);
     if (FArgs.Flag(QStringLiteral("json"))) {
         TCliOutput out(FOut);
         TCliJsonWriter json(out, TCliJsonWriter::TDocument::Object);
         json.DateField("From", from);
         json.Field("Grouping", SummaryGroupingWord(*grouping));
         json.BeginArray("Rows");
-        for (const TShownRow& shown : rows) {
+        for (const TSummaryShownRow& shown : rows) {
             json.BeginObject();
             json.DurationField("Fact", shown.Row->Fact);
             json.Field("IDParent", shown.Row->ParentId);
@@ -159,19 +114,12 @@ int TCommandLine::RunSummaryReport(TdmMain& data) {
         return 0;
     }
     if (FArgs.Flag(QStringLiteral("csv")) || FArgs.Has(QStringLiteral("xlsx"))) {
-        TExportTable table;
-        table.Columns = {{SummaryNameTitle(*grouping)},
-                         {QStringLiteral("Запланировано"), TExportKind::Duration, true},
-                         {QStringLiteral("Потрачено"), TExportKind::Duration, true}};
-        for (const TShownRow& shown : rows)
-            table.Rows.append({Indented(shown), shown.Row->Plan, shown.Row->Fact});
-        return WriteReportTable(table);
+        return WriteReportTable(SummaryTable(report, *grouping));
     }
     QStringList names;
     int width = int(QStringLiteral("Итого").size());
-    for (const TShownRow& shown : rows) {
-        names << CliPlainText(shown.Row->Id == kSummaryNoneId ? SummaryNoneName(*grouping)
-                                                              : Indented(shown));
+    for (const TSummaryShownRow& shown : rows) {
+        names << CliPlainText(SummaryIndentedName(*shown.Row, shown.Depth));
         width = std::max(width, int(names.last().size()));
     }
     const auto line = [&](const QString& name, const QString& plan, const QString& fact) {
@@ -195,6 +143,7 @@ int TCommandLine::RunJobReport(TdmMain& data) {
     TDateTime from = 0, to = 0;
     QString problem;
     if (!ReadReportPeriod(from, to, problem)) return Usage(problem);
+    if (PeriodReversed(from, to)) return 2;
     TJobReportFilter filter;
     filter.From = from;
     filter.To = to;

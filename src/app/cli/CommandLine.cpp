@@ -77,10 +77,20 @@ QString TCommandLine::Usage() {
         "  --clock \"ДД.ММ.ГГГГ ЧЧ:ММ\"               часы программы идут с этого времени (проверка напоминаний)\n");
 }
 
+QString TCommandLine::UsageError(const QString& problem) {
+    return QStringLiteral("Неверный вызов: ") + problem + QStringLiteral("\nПодробнее: zaro --help\n");
+}
+
 int TCommandLine::Usage(const QString& problem) {
-    FErr << QStringLiteral("Неверный вызов: ") << problem << '\n' << Usage();
+    FErr << UsageError(problem);
     FErr.flush();
     return 2;
+}
+
+bool TCommandLine::PeriodReversed(TDateTime from, TDateTime to) {
+    if (from <= to) return false;
+    Usage(QStringLiteral("начало периода позже его конца"));
+    return true;
 }
 
 int TCommandLine::Fail(const QString& message) {

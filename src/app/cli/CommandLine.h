@@ -23,12 +23,16 @@ public:
     static bool ApplyHome(const TCliArguments& arguments);
     int Run(const QStringList& arguments);
     static QString Usage();
+    // A wrong call's message and where the usage is, as the command line and the window print it.
+    static QString UsageError(const QString& problem);
     // The base named by --base, a relative name taken from the current directory.
     static QString BaseOption(const TCliArguments& arguments);
 
 private:
     int RunCommand(const QString& command);
     int Usage(const QString& problem);
+    // True, with the usage error given, when the period's first day lies after its last.
+    bool PeriodReversed(TDateTime from, TDateTime to);
     bool OpenBase(TdmMain& data);
     int RunBase(TdmMain& data);
     // An old .mdb base carried into a new base, which then becomes the configured one.

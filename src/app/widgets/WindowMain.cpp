@@ -27,7 +27,7 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TCliArguments options;
     QTextStream err(stderr);
     if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options)) {
-        err << TCommandLine::Usage();
+        err << TCommandLine::UsageError(options.Error.isEmpty() ? QStringLiteral("пустая папка в --home") : options.Error);
         return 2;
     }
     // The first start leaves the settings file where the user looks for it.

@@ -25,6 +25,7 @@
 #include "reports/ExportFileText.h"
 #include "reports/JobReport.h"
 #include "reports/XlsxWriter.h"
+#include "reports/widgets/PeriodWarning.h"
 #include "reports/widgets/ReportPrintButtons.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -42,6 +43,7 @@ TFormReport::TFormReport(TdmMain& data, QWidget* owner)
       BitBtn1(new QPushButton(QStringLiteral("Сформировать"), this)),
       BitBtn2(new QPushButton(QStringLiteral("Экспорт"), this)),
       PrintButtons(new TReportPrintButtons(data, [this] { return PrintContent(); }, this)),
+      PeriodWarning(new TPeriodWarning(DateTimePickerStart, DateTimePickerEnd, this)),
       FData(data) {
     setWindowTitle(QStringLiteral("Отчет"));
     setSizeGripEnabled(true);
@@ -82,6 +84,7 @@ void TFormReport::BuildPanel() {
     grid->addWidget(new QLabel(QStringLiteral("Период"), panelTop), 0, 0);
     grid->addWidget(DateTimePickerStart, 0, 1);
     grid->addWidget(DateTimePickerEnd, 1, 1);
+    grid->addWidget(PeriodWarning, 2, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Место"), panelTop), 0, 2, Qt::AlignTop);
     grid->addWidget(CheckListBoxPlace, 0, 3, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Проект"), panelTop), 0, 4);
@@ -114,7 +117,11 @@ void TFormReport::SetBuilt(bool built) {
     BitBtn1->setEnabled(!built);
 }
 
-void TFormReport::ActionMakeExecute() {
+bool TFormReport::ActionMakeExecute() {
+    if (PeriodWarning->Reversed()) {
+        FData.Prompt().Error(TPeriodWarning::Text());
+        return false;
+    }
     FJobList->show();
     FJobList->SetPlaces(*CheckListBoxPlace);
     FJobList->SetPeriod(DateToDays(DateTimePickerStart->date()));
@@ -123,6 +130,7 @@ void TFormReport::ActionMakeExecute() {
     FJobList->SetCustomerId(DBLookupComboboxEhCustomer->Id());
     FJobList->LoadJobs();
     SetBuilt(true);
+    return true;
 }
 
 QString TFormReport::OrderLine() const {
@@ -154,8 +162,8 @@ void TFormReport::ActionExportExecute() {
     // The sheet holds what the list shows, read again now.
     if (FBuilt)
         FJobList->ReloadJobs();
-    else
-        ActionMakeExecute();
+    else if (!ActionMakeExecute())
+        return;
     const QString path = AskFileName(SuggestedFileName());
     if (path.isEmpty()) return;
     const TExportTable table = JobReportTable(FData, FJobList->Filter(), OrderLine());
@@ -176,7 +184,7 @@ bool TFormReport::event(QEvent* event) {
     case WM_JOB_CHANGED:
         if (FBuilt)
             FJobList->ReloadJobs();
-        else
+        else if (!PeriodWarning->Reversed())
             ActionMakeExecute();
         break;
     case WM_TASK_CHANGED:

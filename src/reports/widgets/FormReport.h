@@ -13,6 +13,7 @@ class QPushButton;
 class QUrl;
 class TFrameListJob;
 class TLookupEdit;
+class TPeriodWarning;
 class TdmMain;
 
 // "Отчет": the jobs of a period, of some places, one project and one customer, listed with
@@ -25,8 +26,9 @@ class TFormReport : public TFormBase {
 public:
     explicit TFormReport(TdmMain& data, QWidget* owner = nullptr);
 
-    // Puts the filters into the list and loads it.
-    void ActionMakeExecute();
+    // Puts the filters into the list and loads it; a reversed period is refused with a message
+    // (false) and the list stays as it was.
+    bool ActionMakeExecute();
     // Builds the list first when the filters changed, asks for a file and writes the list to it
     // (.xlsx, or .csv when that is the name chosen), then opens it in the desktop's program.
     void ActionExportExecute();
@@ -51,6 +53,7 @@ public:
     // What "Печать" and "PDF" put on paper: the period and filters, and the list as it is shown.
     TReportPrint PrintContent() const;
     TReportPrintButtons* const PrintButtons;
+    TPeriodWarning* const PeriodWarning;
 
 protected:
     bool event(QEvent* event) override;

@@ -9,13 +9,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "model/DmMain.h"
 #include "reports/SummaryPeriod.h"
 #include "reports/SummaryReport.h"
 #include "reports/widgets/FrameDbGrid.h"
+#include "reports/widgets/PeriodWarning.h"
 #include "reports/widgets/ReportPrintButtons.h"
 #include "reports/widgets/SummaryChart.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/Prompt.h"
 #include "ui/widgets/ChangeEvent.h"
 #include "ui/widgets/DatePicker.h"
 
@@ -27,6 +30,7 @@ TFormReportSvod::TFormReportSvod(TdmMain& data, QWidget* parent)
       BitBtn1(new QPushButton(QStringLiteral("Сформировать"), this)),
       PageControl1(new QTabWidget(this)),
       PrintButtons(new TReportPrintButtons(data, [this] { return PrintContent(); }, this)),
+      PeriodWarning(new TPeriodWarning(DateTimePickerStart, DateTimePickerEnd, this)),
       FData(data) {
     setWindowTitle(QStringLiteral("Сводный отчет"));
     resize(1000, 640);
@@ -40,6 +44,7 @@ TFormReportSvod::TFormReportSvod(TdmMain& data, QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("по"), this));
     top->addWidget(DateTimePickerEnd);
     top->addWidget(BitBtn1);
+    top->addWidget(PeriodWarning);
     top->addStretch(1);
     top->addWidget(PrintButtons);
 
@@ -61,7 +66,7 @@ TFormReportSvod::TFormReportSvod(TdmMain& data, QWidget* parent)
     connect(DateTimePickerStart, &QDateEdit::dateChanged, this,
             &TFormReportSvod::DateChangedByHand);
     connect(DateTimePickerEnd, &QDateEdit::dateChanged, this, &TFormReportSvod::DateChangedByHand);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormReportSvod::BuildReport);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormReportSvod::BitBtn1Click);
     ComboBox1->setCurrentIndex(int(TSummaryPreset::ThisMonth));
 }
 
@@ -125,7 +130,20 @@ void TFormReportSvod::DateChangedByHand() {
     BuildReport();
 }
 
+void TFormReportSvod::BitBtn1Click() {
+    if (PeriodWarning->Reversed()) FData.Prompt().Error(TPeriodWarning::Text());
+    BuildReport();
+}
+
 void TFormReportSvod::BuildReport() {
+    if (PeriodWarning->Reversed()) {
+        // Tables of another period beside these dates would mislead.
+        for (TSummaryGrouping grouping : SummaryGroupings()) {
+            Frame(grouping)->Clear();
+            Chart(grouping)->SetRows({});
+        }
+        return;
+    }
     const TDateTime start = DateToDays(DateTimePickerStart->date());
     const TDateTime end = DateToDays(DateTimePickerEnd->date());
     for (TSummaryGrouping grouping : SummaryGroupings()) {
@@ -137,7 +155,7 @@ void TFormReportSvod::BuildReport() {
         frame->SetSource(report.Rows);
         frame->SetTreeMode(grouping == TSummaryGrouping::Task);
         frame->ShowTotals();
-        Chart(grouping)->SetRows(report.Rows, SummaryNoneName(grouping));
+        Chart(grouping)->SetRows(report.Rows);
     }
     ++FBuildCount;
 }

@@ -13,6 +13,7 @@ class QSplitter;
 class QTabWidget;
 class TdmMain;
 class TFramedbgrid;
+class TPeriodWarning;
 class TSummaryChart;
 
 // The summary report: planned and spent time of the jobs of a period by project, customer, task
@@ -25,8 +26,10 @@ class TFormReportSvod : public TFormBase {
   public:
     explicit TFormReportSvod(TdmMain& data, QWidget* parent = nullptr);
 
-    // "Сформировать": reads all four groupings for the period of the pickers.
+    // Reads all four groupings for the period of the pickers; a reversed period empties them.
     void BuildReport();
+    // "Сформировать": as BuildReport, and a reversed period is refused with a message.
+    void BitBtn1Click();
     TFramedbgrid* Frame(TSummaryGrouping grouping) const;
     TSummaryChart* Chart(TSummaryGrouping grouping) const;
     // How many times the report has been built, for watching it follow changes.
@@ -40,6 +43,7 @@ class TFormReportSvod : public TFormBase {
     // What "Печать" and "PDF" put on paper: the period, the open tab's two tables and charts.
     TReportPrint PrintContent() const;
     TReportPrintButtons* const PrintButtons;
+    TPeriodWarning* const PeriodWarning;
 
   protected:
     bool event(QEvent* event) override;

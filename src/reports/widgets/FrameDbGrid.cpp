@@ -27,11 +27,29 @@ QString Percent(double value) {
     return QLocale().toString(value, 'f', 2);
 }
 
+// Sorts as asked, except that in a tree the row of jobs without a link stays last, apart from
+// the tree, whatever the column and the direction.
+class TSummaryModel : public QStandardItemModel {
+  public:
+    using QStandardItemModel::QStandardItemModel;
+    bool NoneApart = false;
+
+    void sort(int column, Qt::SortOrder order) override {
+        QStandardItemModel::sort(column, order);
+        if (!NoneApart) return;
+        for (int row = 0; row < rowCount() - 1; ++row) {
+            if (item(row)->data(Qt::UserRole).toInt() != kSummaryNoneId) continue;
+            appendRow(takeRow(row));
+            break;
+        }
+    }
+};
+
 }  // namespace
 
 TFramedbgrid::TFramedbgrid(QWidget* parent)
     : QWidget(parent),
-      FModel(new QStandardItemModel(0, ColumnCount, this)),
+      FModel(new TSummaryModel(0, ColumnCount, this)),
       FView(new QTreeView(this)) {
     FModel->setSortRole(kSortRole);
     FModel->setHorizontalHeaderLabels({QString(), QStringLiteral("План"), QStringLiteral("Факт"),
@@ -77,13 +95,24 @@ void TFramedbgrid::SetTotalFact(double fact) {
 }
 
 void TFramedbgrid::ShowTotals() {
+    FShown = true;
+    static_cast<TSummaryModel*>(FModel)->NoneApart = FTreeMode;
     Fill();
     FView->sortByColumn(ColumnFact, Qt::DescendingOrder);
     FView->expandAll();
     FFooter->update();
 }
 
+void TFramedbgrid::Clear() {
+    FShown = false;
+    FRows.clear();
+    FTotalPlan = FTotalFact = 0;
+    FModel->removeRows(0, FModel->rowCount());
+    FFooter->update();
+}
+
 QString TFramedbgrid::FooterText(int column) const {
+    if (!FShown) return QString();
     switch (column) {
         case ColumnPlan:
             return FormatDuration(FTotalPlan);
@@ -92,7 +121,7 @@ QString TFramedbgrid::FooterText(int column) const {
         case ColumnPercentChange:
             return FTotalPlan != 0 ? Percent(FTotalFact / FTotalPlan * 100) : QString();
         case ColumnPercentTotal:
-            return QStringLiteral("100");
+            return FTotalFact != 0 ? QStringLiteral("100") : QString();
         default:
             return QString();
     }
@@ -113,6 +142,11 @@ void TFramedbgrid::Fill() {
                                    NewCell(share.isNull() ? QString() : Percent(share.toDouble()),
                                            share.isNull() ? -1.0 : share, Qt::AlignRight)};
         line.first()->setData(row.Id, Qt::UserRole);
+        if (row.Id == kSummaryNoneId) {
+            QFont font = line.first()->font();
+            font.setItalic(true);
+            line.first()->setFont(font);
+        }
         if (FTreeMode) byId.insert(row.Id, line.first());
         lines << line;
     }

@@ -11,7 +11,8 @@ class TGridFooter;
 
 // Read-only table of one summary grouping: name, planned and spent time, spent as a percentage of
 // planned and of the period's spent total, with the totals in a footer row. Shown as a tree by
-// Id and ParentId in tree mode, else as a flat list; sorted by spent time, largest first.
+// Id and ParentId in tree mode, else as a flat list; sorted by spent time, largest first. In a tree
+// the row of jobs without a link stands last at the top level, apart from the tree.
 class TFramedbgrid : public QWidget {
     Q_OBJECT
   public:
@@ -33,6 +34,8 @@ class TFramedbgrid : public QWidget {
     // Takes a copy of the rows; ShowTotals shows them.
     void SetSource(const QList<TSummaryRow>& rows) { FRows = rows; }
     void ShowTotals();
+    // No rows and an empty footer, for a period that was refused.
+    void Clear();
 
     QTreeView* View() const { return FView; }
     QStandardItemModel* Model() const { return FModel; }
@@ -48,4 +51,5 @@ class TFramedbgrid : public QWidget {
     double FTotalPlan = 0;
     double FTotalFact = 0;
     bool FTreeMode = false;
+    bool FShown = false;
 };

@@ -6,14 +6,7 @@
 #include <QHorizontalBarSeries>
 #include <QValueAxis>
 #include <algorithm>
-
-namespace {
-
-QString BarName(const TSummaryRow& row, const QString& noneName) {
-    return row.Id == kSummaryNoneId && row.Name.isEmpty() ? noneName : row.Name;
-}
-
-}  // namespace
+#include <cmath>
 
 TSummaryChart::TSummaryChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
@@ -25,7 +18,7 @@ TSummaryChart::TSummaryChart(QWidget* parent) : QChartView(parent) {
     setMinimumHeight(220);
 }
 
-void TSummaryChart::SetRows(const QList<TSummaryRow>& rows, const QString& noneName) {
+void TSummaryChart::SetRows(const QList<TSummaryRow>& rows) {
     QList<TSummaryRow> bars;
     for (const TSummaryRow& row : rows)
         if (row.ParentId == 0) bars << row;
@@ -46,7 +39,7 @@ void TSummaryChart::SetRows(const QList<TSummaryRow>& rows, const QString& noneN
             FFactHours.last() += bars[i].Fact * 24;
             continue;
         }
-        FCategories << BarName(bars[i], noneName);
+        FCategories << bars[i].Name;
         FPlanHours << bars[i].Plan * 24;
         FFactHours << bars[i].Fact * 24;
     }
@@ -73,16 +66,25 @@ void TSummaryChart::SetRows(const QList<TSummaryRow>& rows, const QString& noneN
         delete axis;
     }
     view->addSeries(series);
+    // Nothing to show: no axes either, rather than a scale of nothing.
+    if (FCategories.isEmpty()) return;
     auto* names = new QBarCategoryAxis;
     names->append(axisNames);
     view->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
     auto* hours = new QValueAxis;
-    hours->setRange(0, largest > 0 ? largest * 1.05 : 1);
     hours->setLabelFormat(QStringLiteral("%.0f"));
     hours->setTitleText(QStringLiteral("часы"));
-    hours->setTickCount(largest >= 4 ? 5 : 3);
-    hours->applyNiceNumbers();
+    if (largest * 1.05 > 4) {
+        hours->setRange(0, largest * 1.05);
+        hours->setTickCount(5);
+        hours->applyNiceNumbers();
+    } else {
+        // A tick per whole hour, so that no two ticks read alike.
+        const int top = std::max(1, int(std::ceil(largest * 1.05)));
+        hours->setRange(0, top);
+        hours->setTickCount(top + 1);
+    }
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     names->setLabelsFont(small);
@@ -90,4 +92,16 @@ void TSummaryChart::SetRows(const QList<TSummaryRow>& rows, const QString& noneN
     hours->setTitleFont(small);
     view->addAxis(hours, Qt::AlignBottom);
     series->attachAxis(hours);
+}
+
+QStringList TSummaryChart::HourLabels() const {
+    QStringList labels;
+    for (QAbstractAxis* axis : chart()->axes(Qt::Horizontal)) {
+        const auto* hours = qobject_cast<QValueAxis*>(axis);
+        if (!hours || hours->tickCount() < 2) continue;
+        const double step = (hours->max() - hours->min()) / (hours->tickCount() - 1);
+        for (int i = 0; i < hours->tickCount(); ++i)
+            labels << QString::asprintf(hours->labelFormat().toLatin1().constData(), hours->min() + i * step);
+    }
+    return labels;
 }

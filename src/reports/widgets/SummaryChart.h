@@ -15,7 +15,10 @@ class TSummaryChart : public QChartView {
 
     explicit TSummaryChart(QWidget* parent = nullptr);
 
-    void SetRows(const QList<TSummaryRow>& rows, const QString& noneName);
+    // The bars of the rows, each named by its row; no rows leave the chart empty, without axes.
+    void SetRows(const QList<TSummaryRow>& rows);
+    // The texts of the hour scale from left to right; empty when the chart has none.
+    QStringList HourLabels() const;
     // Bar labels from the top of the chart down.
     const QStringList& Categories() const { return FCategories; }
     // Hours of each bar, in the order of Categories.

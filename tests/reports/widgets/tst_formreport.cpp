@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
 #include "reports/widgets/FormReport.h"
+#include "reports/widgets/PeriodWarning.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "support/InsertRow.h"
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void filtersNarrowTheList_data();
     void filtersNarrowTheList();
     void theWindowIsSingle();
+    void aReversedPeriodIsRefused_data();
+    void aReversedPeriodIsRefused();
 
 private:
     TFormReport& Open() {
@@ -216,6 +220,46 @@ void TestFormReport::theWindowIsSingle() {
     QVERIFY(!(first->windowState() & Qt::WindowMinimized));
     first->close();
     QTRY_VERIFY(!single);
+}
+
+void TestFormReport::aReversedPeriodIsRefused_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("built");
+    QTest::addColumn<QString>("message");
+    const QString refused = QStringLiteral("Начало периода позже его конца.");
+    QTest::newRow("Сформировать") << "make" << false << refused;
+    QTest::newRow("Экспорт") << "export" << false << refused;
+    QTest::newRow("Сформировать after a list") << "make" << true << refused;
+    // A job saved elsewhere builds nothing for such a period, and asks nothing either.
+    QTest::newRow("job saved elsewhere") << "job" << false << QString();
+}
+
+void TestFormReport::aReversedPeriodIsRefused() {
+    QFETCH(QString, action);
+    QFETCH(bool, built);
+    QFETCH(QString, message);
+    TFormReport& form = Open();
+    if (built) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    const QStringList before = Names();
+    QVERIFY(!form.PeriodWarning->isVisible());
+    form.DateTimePickerEnd->setFocus();
+    form.DateTimePickerEnd->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(form.DateTimePickerEnd, QStringLiteral("01032027"));
+    QTest::keyClick(form.DateTimePickerEnd, Qt::Key_Tab);
+    QCOMPARE(form.DateTimePickerEnd->date(), QDate(2027, 3, 1));
+    QVERIFY(form.PeriodWarning->isVisible());
+    QCOMPARE(form.PeriodWarning->text(), QStringLiteral("Начало периода позже его конца."));
+    FChosen = FDir.filePath(QStringLiteral("reversed.xlsx"));
+    if (action == QLatin1String("make")) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    if (action == QLatin1String("export")) QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    if (action == QLatin1String("job")) TChangeEvent::Broadcast(WM_JOB_CHANGED, 0, CHANGE_SAVED);
+    QCOMPARE(FHome->Prompt.Errors, message.isEmpty() ? QStringList() : QStringList{message});
+    // Not built: the list stays as it was and "Сформировать" stays at hand.
+    QVERIFY(!form.Built());
+    QVERIFY(form.BitBtn1->isEnabled());
+    QCOMPARE(Names(), before);
+    QVERIFY(FSuggested.isEmpty());
+    QVERIFY(!QFile::exists(FChosen));
 }
 
 QTEST_MAIN(TestFormReport)

@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QDateEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -9,6 +11,8 @@
 
 #include "reports/widgets/FormReportSvod.h"
 #include "reports/widgets/FrameDbGrid.h"
+#include "reports/widgets/PeriodWarning.h"
+#include "reports/widgets/ReportPrint.h"
 #include "reports/widgets/SummaryChart.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
@@ -34,6 +38,10 @@ class TestFormReportSvod : public QObject {
     void chartShowsTheTenLargestAndTheRestAsOneBar();
     void aJobSavedElsewhereShowsUpAtOnce();
     void theWindowIsOpenedOnceAndRaisedAfterwards();
+    void theRowWithoutALinkIsNamedAndStandsApart();
+    void aReversedPeriodIsRefused_data();
+    void aReversedPeriodIsRefused();
+    void anEmptyPeriodShowsNoShareAndNoScale();
 
   private:
     // A project, customer, category and task all of the name, with one job on the day.
@@ -89,6 +97,19 @@ class TestFormReportSvod : public QObject {
         return names;
     }
     static QString Percent(double value) { return QLocale().toString(value, 'f', 2); }
+    // Types a date into a picker as a user does: the day section first, then leaving the field.
+    static void Type(QDateEdit* picker, const QString& date) {
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(picker, date);
+        QTest::keyClick(picker, Qt::Key_Tab);
+    }
+    static void ClickHeader(const TFramedbgrid& frame, int column) {
+        QHeaderView* header = frame.View()->header();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
 
     std::unique_ptr<TTestHome> FHome;
     // A Thursday.
@@ -189,7 +210,7 @@ void TestFormReportSvod::aTaskCarriesItsSubtasksInTheTree() {
              (QStringList{"Root 05:00 03:00 " + Percent(60) + " " + share,
                           "  Parent 05:00 03:00 " + Percent(60) + " " + share,
                           "    Child 03:00 02:00 " + Percent(200.0 / 3) + " " + Percent(50),
-                          "01:00 01:00 " + Percent(100) + " " + Percent(25)}));
+                          "(без задачи) 01:00 01:00 " + Percent(100) + " " + Percent(25)}));
     QCOMPARE(window.Frame(TSummaryGrouping::Task)->FooterText(TFramedbgrid::ColumnPlan),
              QStringLiteral("06:00"));
     // Only the top-level tasks are bars, so the tree's hours count once.
@@ -258,6 +279,95 @@ void TestFormReportSvod::theWindowIsOpenedOnceAndRaisedAfterwards() {
     QVERIFY(!(first->windowState() & Qt::WindowMinimized));
     first->close();
     QTRY_VERIFY(single.isNull());
+}
+
+void TestFormReportSvod::theRowWithoutALinkIsNamedAndStandsApart() {
+    const int root = AddTask(QStringLiteral("Root"));
+    const int child = AddTask(QStringLiteral("Child"), root);
+    AddTask(QStringLiteral("Zeta"));
+    AddJob(1, 1, {{QStringLiteral("FIDTask"), child}});
+    // The jobs without any link spent the most.
+    AddJob(5, 5);
+    TFormReportSvod window(FHome->Data());
+    window.resize(1000, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (TSummaryGrouping grouping : SummaryGroupings())
+        QVERIFY2(Names(*window.Frame(grouping)).contains(SummaryNoneName(grouping)),
+                 qPrintable(SummaryNoneName(grouping)));
+    // In the tree it stays last, at the top level, in whatever order the user sorts.
+    window.PageControl1->setCurrentIndex(1);
+    TFramedbgrid& tasks = *window.Frame(TSummaryGrouping::Task);
+    for (int column : {int(TFramedbgrid::ColumnName), int(TFramedbgrid::ColumnName), int(TFramedbgrid::ColumnFact),
+                       int(TFramedbgrid::ColumnFact), int(TFramedbgrid::ColumnPlan)}) {
+        ClickHeader(tasks, column);
+        const QStringList lines = Lines(tasks);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.last().startsWith(QStringLiteral("(без задачи) 05:00 05:00")), qPrintable(lines.join('|')));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("  Child")), qPrintable(lines.join('|')));
+    }
+    // So does it on paper.
+    const TReportPrint print = window.PrintContent();
+    const TReportTable& table = print.Tables.first();
+    QCOMPARE(table.Rows.last().first(), QStringLiteral("(без задачи)"));
+    QCOMPARE(table.Levels.last(), 0);
+    QVERIFY(ReportHtml(print).contains(QStringLiteral("(без задачи)")));
+    // The chart names its bar the same way.
+    QCOMPARE(window.Chart(TSummaryGrouping::Task)->Categories(), (QStringList{"(без задачи)", "Root"}));
+}
+
+void TestFormReportSvod::aReversedPeriodIsRefused_data() {
+    QTest::addColumn<bool>("button");
+    QTest::newRow("dates typed") << false;
+    QTest::newRow("then Сформировать") << true;
+}
+
+void TestFormReportSvod::aReversedPeriodIsRefused() {
+    QFETCH(bool, button);
+    AddJobOfName(QStringLiteral("d12"), FToday, 1, 4);
+    TFormReportSvod window(FHome->Data());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.PeriodWarning->isVisible());
+    Type(window.DateTimePickerStart, QStringLiteral("15042026"));
+    QCOMPARE(window.DateTimePickerStart->date(), QDate(2026, 4, 15));
+    QVERIFY(window.PeriodWarning->isVisible());
+    QCOMPARE(window.PeriodWarning->text(), QStringLiteral("Начало периода позже его конца."));
+    if (button) QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    QCOMPARE(FHome->Prompt.Errors,
+             button ? QStringList{QStringLiteral("Начало периода позже его конца.")} : QStringList());
+    // Nothing is reported for such a period: no rows, no totals, no bars, no scale.
+    for (TSummaryGrouping grouping : SummaryGroupings()) {
+        const TFramedbgrid& frame = *window.Frame(grouping);
+        QCOMPARE(frame.Model()->rowCount(), 0);
+        for (int column = 0; column < TFramedbgrid::ColumnCount; ++column)
+            QCOMPARE(frame.FooterText(column), QString());
+        QVERIFY(window.Chart(grouping)->Categories().isEmpty());
+        QVERIFY(window.Chart(grouping)->HourLabels().isEmpty());
+    }
+    // Put right, the period is reported again.
+    Type(window.DateTimePickerStart, QStringLiteral("01032026"));
+    QVERIFY(!window.PeriodWarning->isVisible());
+    QCOMPARE(Names(*window.Frame(TSummaryGrouping::Project)), QStringList{"d12"});
+    QCOMPARE(window.Frame(TSummaryGrouping::Project)->FooterText(TFramedbgrid::ColumnPercentTotal),
+             QStringLiteral("100"));
+}
+
+void TestFormReportSvod::anEmptyPeriodShowsNoShareAndNoScale() {
+    TFormReportSvod window(FHome->Data());
+    TFramedbgrid& frame = *window.Frame(TSummaryGrouping::Project);
+    QCOMPARE(frame.FooterText(TFramedbgrid::ColumnFact), QStringLiteral("00:00"));
+    QCOMPARE(frame.FooterText(TFramedbgrid::ColumnPercentTotal), QString());
+    QVERIFY(window.Chart(TSummaryGrouping::Project)->HourLabels().isEmpty());
+    // Small hours get a tick per whole hour, each reading differently.
+    for (double hours : {0.5, 1.0, 3.0, 7.0}) {
+        AddJob(hours, hours);
+        BroadcastToForms(WM_JOB_CHANGED, 1, CHANGE_CREATED);
+        const QStringList labels = window.Chart(TSummaryGrouping::Project)->HourLabels();
+        QVERIFY2(labels.size() >= 2, qPrintable(labels.join(' ')));
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+        FHome->Data().ExecSQL(QStringLiteral("delete from Job"));
+    }
 }
 
 QTEST_MAIN(TestFormReportSvod)
