@@ -32,6 +32,10 @@ TDateTime TTimeScale::PixelsToTime(int pixels) const {
     return Frac(static_cast<double>(pixels) / FPixelsPerDay);
 }
 
+TDateTime TTimeScale::PixelsToDuration(int pixels) const {
+    return FPixelsPerDay <= 0 ? 0 : static_cast<double>(pixels) / FPixelsPerDay;
+}
+
 TDateTime TTimeScale::SnapTime(int pixels) const { return RoundToStep(PixelsToTime(pixels)); }
 
 int TTimeScale::SnapPixels(int pixels) const { return TimeToPixels(SnapTime(pixels)); }

@@ -13,6 +13,8 @@ public:
     int TimeToPixels(TDateTime value) const;
     // Time of day at a pixel; 0 while there is no scale.
     TDateTime PixelsToTime(int pixels) const;
+    // Length of a pixel distance, signed and not wrapped into a day; 0 while there is no scale.
+    TDateTime PixelsToDuration(int pixels) const;
     // Time of day at a pixel to the nearest 5 minutes, and that time's pixel.
     TDateTime SnapTime(int pixels) const;
     int SnapPixels(int pixels) const;

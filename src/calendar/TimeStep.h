@@ -16,6 +16,9 @@ int RoundMinuteToStep(int minuteOfDay);
 // 10:03 -> 10:05, 23:58 -> 00:00.
 TDateTime RoundToStep(TDateTime value);
 
+// A duration to the nearest whole number of steps (halves up), never negative: 0:07 -> 0:05, 0:08 -> 0:10.
+TDateTime RoundDurationToStep(TDateTime duration);
+
 // -1, 0 or 1 as a lies before, at or after b; differences below 1e-11 of a day count as equal, so
 // times added up from minutes compare as they would on paper.
 int CompareTimes(TDateTime a, TDateTime b);

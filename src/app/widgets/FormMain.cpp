@@ -619,7 +619,10 @@ void TFormMain::ActionCreateExecute() {
 void TFormMain::ActionSettingsExecute() {
     TFormSettings dialog(FData, this);
     dialog.SetSettings(&FData.Settings());
+    const int scale = FData.Settings().ScaleCalendarInHour;
     dialog.exec();
+    auto* calendar = qobject_cast<TFrameCalendarView*>(FMainFrame.data());
+    if (calendar && FData.Settings().ScaleCalendarInHour != scale) calendar->ScaleChanged();
 }
 
 void TFormMain::ActionCompactExecute() {

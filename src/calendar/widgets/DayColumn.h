@@ -45,10 +45,13 @@ public:
 
     // Rebuilds every box from the base.
     void Reload();
+    // Reads the day's jobs again and lays the day out from scratch, keeping the boxes of the jobs
+    // that stay: the layout is then the one the command line gives for the day.
+    void Relayout();
     // Fits the jobs without start time again from the present beginning of free time.
     void ArrangeJobs();
-    // A job changed (id 0: many): the column re-reads just that job and re-lays the band around
-    // its box. True when the change has been dealt with, so that further columns need not look.
+    // A job changed (id 0: many): the column lays its day out again when the job is or was in it.
+    // True when the change has been dealt with, so that further columns need not look.
     bool JobChanged(int jobId, int kind);
     // Once a minute: the present moment moves; every fifth minute untimed jobs follow the clock.
     void MinuteTick();
@@ -61,7 +64,7 @@ public:
     void ApplyLanes();
 
     int BoxCount() const { return static_cast<int>(FBoxes.size()); }
-    // Boxes in the column's order (a pressed box goes last).
+    // Boxes in the order of the layout.
     TJobBox* Box(int index) const { return FBoxes[index]; }
     TJobBox* BoxOfJob(int jobId) const;
     const TDayLayout& Layout() const { return FLayout; }
@@ -77,7 +80,7 @@ public:
     void MoveBox(TJobBox* box, TDateTime start);
     // The box was stretched: its top edge now at start, its bars as the box holds them.
     void StretchBox(TJobBox* box, TDateTime start);
-    // The box saved its job: the layout takes the stored values.
+    // The box saved its job: the day is laid out again.
     void BoxSaved(TJobBox* box);
     // A drag began: the box keeps its place in the layout until it is dropped.
     void BeginDrag(TJobBox* box);
@@ -105,8 +108,6 @@ private:
     int ClientWidth() const;
     TLayoutJob LayoutJobOf(const TJob& job) const;
     TJobBox* CreateBox(TMyQuery& row);
-    bool AddJobBox(int jobId);
-    void RemoveBox(int index);
     void ApplyBoxes();
     void ApplyBox(int index);
     void UpdateScrollRange();

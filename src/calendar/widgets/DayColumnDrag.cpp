@@ -15,10 +15,7 @@ int TDayColumn::DayTopOf(const TJobBox* box) const {
 }
 
 void TDayColumn::BringToFront(TJobBox* box) {
-    const int index = IndexOf(box);
-    if (index < 0) return;
-    FLayout.BringToFront(index);
-    std::rotate(FBoxes.begin() + index, FBoxes.begin() + index + 1, FBoxes.end());
+    // Only drawn on top: the layout keeps the order of the base, as the command line lays the day out.
     box->raise();
     FScrollBar->raise();
 }
@@ -26,8 +23,10 @@ void TDayColumn::BringToFront(TJobBox* box) {
 void TDayColumn::MoveBox(TJobBox* box, TDateTime start) {
     const int index = IndexOf(box);
     if (index < 0) return;
-    start = std::clamp(start, kStepTime, kLastMinuteOfDay - kStepTime + kOneMinute);
-    FLayout.MoveBox(index, RoundToStep(start));
+    start = RoundToStep(std::clamp(start, kStepTime, kLastMinuteOfDay - kStepTime + kOneMinute));
+    const TLayoutBox& place = FLayout.Boxes()[index];
+    if (place.Placed && CompareTimes(place.Start, start) == 0) return;
+    FLayout.MoveBox(index, start);
     ApplyBoxes();
 }
 
@@ -44,10 +43,7 @@ void TDayColumn::StretchBox(TJobBox* box, TDateTime start) {
 }
 
 void TDayColumn::BoxSaved(TJobBox* box) {
-    const int index = IndexOf(box);
-    if (index < 0) return;
-    FLayout.UpdateJob(index, LayoutJobOf(box->Job()));
-    ApplyBoxes();
+    if (IndexOf(box) >= 0) Relayout();
 }
 
 void TDayColumn::BeginDrag(TJobBox* box) {
@@ -99,11 +95,8 @@ void TDayColumn::TakeOver(TJobBox* box) {
     ResumeRedraw();
 }
 
-void TDayColumn::CancelDrag(TJobBox* box, TDayColumn* origin) {
-    const int jobId = box->JobId();
-    box->LoadFromDataSet(nullptr);
-    JobChanged(jobId, CHANGE_SAVED);
-    // A job without start time that stayed here is fitted again rather than left where it was let go.
-    if (TJobBox* stayed = BoxOfJob(jobId); stayed && !LayoutJobOf(stayed->Job()).HasStart()) ArrangeJobs();
-    if (origin && origin != this) origin->JobChanged(jobId, CHANGE_SAVED);
+void TDayColumn::CancelDrag(TJobBox*, TDayColumn* origin) {
+    // The base still has the job where it was: both columns show the day as stored.
+    Relayout();
+    if (origin && origin != this) origin->Relayout();
 }

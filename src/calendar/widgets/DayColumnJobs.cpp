@@ -1,6 +1,7 @@
 #include "calendar/widgets/DayColumn.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 #include "calendar/LaneGeometry.h"
 #include "calendar/TimeStep.h"
@@ -42,22 +43,46 @@ void TDayColumn::Reload() {
         box->deleteLater();
     }
     FBoxes.clear();
+    Relayout();
+    if (scroll != 0) SetScrollPosition(scroll);
+    ResumeRedraw();
+}
+
+void TDayColumn::Relayout() {
+    SuspendRedraw();
     FWeights = TImportanceWeights();
     for (auto importance = FData.OpenImportance(); !importance->Eof(); importance->Next())
         FWeights.Add(importance->AsInteger(QStringLiteral("IDImportance")), importance->AsInteger(QStringLiteral("Weight")));
 
+    // The boxes take the order of the base's rows, which decides among equal jobs and lanes.
+    std::vector<TJobBox*> boxes;
     std::vector<TLayoutJob> jobs;
     auto rows = FData.OpenDayPlacedJobs(0, Date());
     for (; !rows->Eof(); rows->Next()) {
-        FBoxes.push_back(CreateBox(*rows));
-        jobs.push_back(LayoutJobOf(FBoxes.back()->Job()));
+        const int id = rows->AsInteger(QStringLiteral("IDJob"));
+        const auto kept = std::find_if(FBoxes.begin(), FBoxes.end(), [id](const TJobBox* box) { return box->JobId() == id; });
+        TJobBox* box = nullptr;
+        if (kept == FBoxes.end()) {
+            box = CreateBox(*rows);
+        } else {
+            box = *kept;
+            FBoxes.erase(kept);
+            box->LoadFromDataSet(rows.get());
+        }
+        boxes.push_back(box);
+        jobs.push_back(LayoutJobOf(box->Job()));
     }
+    for (TJobBox* gone : FBoxes) {
+        gone->hide();
+        // The box may be the one whose event led here.
+        gone->deleteLater();
+    }
+    FBoxes = std::move(boxes);
     SyncSettings();
     FLayout.Reload(std::move(jobs), TClock::Now());
     FLoaded = true;
     FScrollBar->raise();
     ApplyBoxes();
-    if (scroll != 0) SetScrollPosition(scroll);
     ResumeRedraw();
     Q_EMIT Arranged(UnplacedCount());
 }
@@ -77,55 +102,14 @@ bool TDayColumn::JobChanged(int jobId, int kind) {
         return false;
     }
     if (kind == 1 || kind == CHANGE_IN_BOX) return true;
-    const int index = FLayout.IndexOf(jobId);
-    // A job announced as new may already stand here (a reload after its series was written).
-    if (kind == CHANGE_CREATED && index < 0) return AddJobBox(jobId);
-    if (index < 0) {
-        AddJobBox(jobId);
-        return false;
-    }
-    // The stored job decides, whichever record was changed: one moved to another date leaves.
-    if (kind != CHANGE_DELETED) {
-        auto row = FData.OpenDayPlacedJobs(jobId, Date());
-        if (!row->Eof()) {
-            SuspendRedraw();
-            FBoxes[index]->LoadFromDataSet(row.get());
-            FLayout.UpdateJob(index, LayoutJobOf(FBoxes[index]->Job()));
-            ApplyBoxes();
-            ResumeRedraw();
-            return true;
-        }
-    }
-    SuspendRedraw();
-    RemoveBox(index);
-    ResumeRedraw();
-    Q_EMIT Arranged(UnplacedCount());
-    return kind == CHANGE_DELETED;
-}
-
-bool TDayColumn::AddJobBox(int jobId) {
-    auto row = FData.OpenDayPlacedJobs(jobId, Date());
-    if (row->Eof()) return false;
-    SuspendRedraw();
-    FBoxes.push_back(CreateBox(*row));
-    SyncSettings();
-    FLayout.AddJob(LayoutJobOf(FBoxes.back()->Job()), TClock::Now());
-    FScrollBar->raise();
-    ApplyBoxes();
-    ResumeRedraw();
-    Q_EMIT Arranged(UnplacedCount());
-    return true;
-}
-
-void TDayColumn::RemoveBox(int index) {
-    TJobBox* box = FBoxes[index];
-    FBoxes.erase(FBoxes.begin() + index);
-    box->hide();
-    // The box may be the one whose event led here.
-    box->deleteLater();
-    SyncSettings();
-    FLayout.RemoveJob(index, TClock::Now());
-    ApplyBoxes();
+    const bool wasHere = FLayout.IndexOf(jobId) >= 0;
+    if (!wasHere && FData.OpenDayPlacedJobs(jobId, Date())->Eof()) return false;
+    // Any change of one job can move the jobs fitted around it: the day is laid out as the base has it.
+    Relayout();
+    const bool isHere = FLayout.IndexOf(jobId) >= 0;
+    if (kind == CHANGE_CREATED) return isHere;
+    // A job that left this date is looked for by the following columns.
+    return wasHere && (isHere || kind == CHANGE_DELETED);
 }
 
 void TDayColumn::MinuteTick() {

@@ -13,4 +13,6 @@ public:
     int GetCurrentId() override { return 0; }
     QString GetCaption() override { return {}; }
     void EditCurrent() override {}
+    // The scale setting changed: the view shows its days at the new scale at once.
+    virtual void ScaleChanged() {}
 };

@@ -27,8 +27,7 @@ TFrameMultyDay::TFrameMultyDay(TdmMain& data, QWidget* parent)
       FScrollBox(new QScrollArea(this)),
       FDay(new QWidget),
       FRuler(new QWidget(FDay)) {
-    const int screenHeight = (screen() ? screen() : QApplication::primaryScreen())->geometry().height();
-    FPixelsPerDay = TTimeScale::PixelsPerDayFor(screenHeight, FData.Settings().ScaleCalendarInHour);
+    FPixelsPerDay = SettingPixelsPerDay();
     FRulerWidth = FRuler->fontMetrics().horizontalAdvance(QStringLiteral("99:99"));
 
     FPanelTop->setFixedHeight(20);
@@ -53,6 +52,26 @@ TFrameMultyDay::TFrameMultyDay(TdmMain& data, QWidget* parent)
 }
 
 QWidget* TFrameMultyDay::GetGrid() { return FScrollBox; }
+
+int TFrameMultyDay::SettingPixelsPerDay() const {
+    const int screenHeight = (screen() ? screen() : QApplication::primaryScreen())->geometry().height();
+    return TTimeScale::PixelsPerDayFor(screenHeight, FData.Settings().ScaleCalendarInHour);
+}
+
+void TFrameMultyDay::ScaleChanged() {
+    const int pixels = SettingPixelsPerDay();
+    if (pixels == FPixelsPerDay || FPixelsPerDay <= 0) return;
+    // The time at the top of the view stays there.
+    QScrollBar* bar = FScrollBox->verticalScrollBar();
+    const double top = static_cast<double>(bar->value()) / FPixelsPerDay;
+    FPixelsPerDay = pixels;
+    FDay->setFixedHeight(static_cast<int>(std::nearbyint(EncodeTime(23, 59) * FPixelsPerDay)));
+    for (const auto& column : std::as_const(FColumns))
+        if (column) column->SetPixelsPerDay(FPixelsPerDay);
+    LayOutColumns();
+    FRuler->update();
+    bar->setValue(static_cast<int>(std::nearbyint(top * FPixelsPerDay)));
+}
 
 TDayColumn* TFrameMultyDay::Column(int index) const { return FColumns[index]; }
 

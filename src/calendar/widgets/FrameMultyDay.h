@@ -35,6 +35,7 @@ public:
     void HandleMessage(int message, long long wParam, long long lParam) override;
     void Refresh() override { SetFirstDate(FFirstDate); }
     void RefreshToday() override;
+    void ScaleChanged() override;
 
     // The view opens at the start of the working day.
     void ScrollToWorkingDay();
@@ -45,6 +46,7 @@ protected:
 
 private:
     void Rebuild();
+    int SettingPixelsPerDay() const;
     void LayOutColumns();
     void PaintRuler(QWidget* ruler);
     void PaintHeader(QWidget* header);

@@ -237,3 +237,7 @@ void TFrameSingleDay::RefreshToday() {
     FDayColumn->MinuteTick();
     UpdateSummary();
 }
+
+void TFrameSingleDay::ScaleChanged() {
+    if (FDayColumn) FDayColumn->SetHoursVisible(FData.Settings().ScaleCalendarInHour);
+}

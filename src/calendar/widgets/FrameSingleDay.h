@@ -33,6 +33,7 @@ public:
     void HandleMessage(int message, long long wParam, long long lParam) override;
     void Refresh() override;
     void RefreshToday() override;
+    void ScaleChanged() override;
 
     TDayColumn* DayColumn() const { return FDayColumn; }
     TFrameListOtherJob* OtherJobs() const { return FOtherJobs; }

@@ -124,8 +124,11 @@ void TJobBox::paintEvent(QPaintEvent*) {
     TJobBoxPainter::Paint(painter, *this);
 }
 
-TJobBox::TZone TJobBox::ZoneAt(int y) const {
-    if (std::abs(y - height()) < 5) return ZoneBottom;
+TJobBox::TZone TJobBox::ZoneAt(int y, int height) {
+    // The grip reaches into the box no further than its lower half, so that a short box can still be
+    // taken by its body.
+    const int edge = BottomEdgeOf(height);
+    if (y >= std::max(edge - kEdgeGrip, height / 2) && y <= edge + kEdgeGrip) return ZoneBottom;
     if (std::abs(y) <= 2) return ZoneTop;
     return ZoneBody;
 }
@@ -141,10 +144,13 @@ void TJobBox::mousePressEvent(QMouseEvent* event) {
     if (InCheck(pos)) return ToggleCompleted();
     TDayColumn* column = Column();
     if (!column) return;
-    FZone = ZoneAt(pos.y());
+    FZone = ZoneAt(pos.y(), height());
     FPressY = mapTo(column, pos).y();
     FPressScreenY = event->globalPosition().toPoint().y();
     FPressGlobal = event->globalPosition().toPoint();
+    FPressStart = FStart;
+    FPressPlan = FJob.TimePlanExecution;
+    FPressFact = FJob.TimeFactExecution;
     column->BringToFront(this);
     FPressed = true;
     FChanged = false;
@@ -154,7 +160,7 @@ void TJobBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     if (FDragging) return DragTo(global);
     if (!(event->buttons() & Qt::LeftButton) || !FPressed) {
-        FZone = ZoneAt(event->position().toPoint().y());
+        FZone = ZoneAt(event->position().toPoint().y(), height());
         setCursor(FZone == ZoneBody ? Qt::ArrowCursor : Qt::SizeVerCursor);
         return;
     }
@@ -181,42 +187,37 @@ void TJobBox::DragTo(QPoint globalPos) {
         grabMouse();
         column = target;
     }
-    const int step = FScale.StepPixels();
-    if (step <= 0) return;
-    const int top = column->DayTopOf(this);
-    int moved = top;
-    int dy = globalPos.y() - FPressScreenY;
-    // The box stays within the day however fast the pointer goes: past either end it would wrap.
-    const int firstTop = FScale.TimeToPixels(kStepTime);
-    const int lastTop = FScale.TimeToPixels(kLastMinuteOfDay - kStepTime + kOneMinute);
-    while (std::abs(dy) > step) {
-        const int s = dy > 0 ? step : -step;
-        moved = FScale.SnapPixels(std::clamp(moved + s, firstTop, lastTop));
-        FPressScreenY += s;
-        dy -= s;
-    }
-    if (moved != top) column->MoveBox(this, FScale.SnapTime(moved));
+    // The column keeps the box within the day and on a step.
+    column->MoveBox(this, FPressStart + FScale.PixelsToDuration(globalPos.y() - FPressScreenY));
 }
 
 void TJobBox::StretchTo(int columnY) {
-    const int dy = columnY - FPressY;
-    if (std::abs(dy) <= FScale.StepPixels()) return;
-    FChanged = true;
     TDayColumn* column = Column();
-    const int top = column->DayTopOf(this);
-    int newTop = top;
-    int newHeight = 0;
+    if (!column) return;
+    const TDateTime delta = FScale.PixelsToDuration(columnY - FPressY);
+    const TDateTime longer = std::max(FPressPlan, FPressFact);
+    TDateTime start = FPressStart;
+    TDateTime length = longer;
     if (FZone == ZoneTop) {
-        newTop = FScale.SnapPixels(std::max(top + dy, 0));
-        newHeight = std::max(top + height() - newTop, kMinHeight);
+        // The bottom edge stays; the top goes by the distance dragged, to the nearest step.
+        const TDateTime end = FPressStart + longer;
+        start = RoundToStep(std::clamp(FPressStart + delta, 0.0, end));
+        if (CompareTimes(start, kStepTime) < 0) start = kStepTime;
+        if (CompareTimes(start, end - kStepTime) > 0) start = std::max(kStepTime, RoundToStep(end - kStepTime));
+        length = std::max(end - start, kStepTime);
     } else {
-        newHeight = std::max(FScale.SnapPixels(std::max(height() + dy, 0)) - 2, kMinHeight);
+        length = std::max(RoundDurationToStep(longer + delta), kStepTime);
     }
-    if (FPlanPixels == FFactPixels) FPlanPixels = FFactPixels = newHeight + 2;
-    else if (FPlanPixels > FFactPixels) FPlanPixels = newHeight + 2;
-    else FFactPixels = newHeight + 2;
-    FPressY = columnY;
-    column->StretchBox(this, FScale.PixelsToTime(newTop));
+    // The longer bar follows; equal bars both do.
+    TDateTime plan = FPressPlan;
+    TDateTime fact = FPressFact;
+    if (CompareTimes(plan, fact) == 0) plan = fact = length;
+    else if (plan > fact) plan = length;
+    else fact = length;
+    FChanged = CompareTimes(start, FPressStart) != 0 || CompareTimes(length, longer) != 0;
+    FPlanPixels = FScale.TimeToPixels(plan);
+    FFactPixels = FScale.TimeToPixels(fact);
+    column->StretchBox(this, start);
     update();
 }
 
@@ -239,13 +240,16 @@ void TJobBox::Drop(QPoint globalPos) {
     FChanged = false;
     if (QWidget::mouseGrabber() == this) releaseMouse();
     TDayColumn* column = Column();
+    const QPointer<TDayColumn> origin = FDragOrigin;
+    FDragOrigin = nullptr;
     if (column && column->ColumnAt(globalPos) == column) {
         CommitStart();
         SaveFromBox();
+        // The day the job left is laid out again without it.
+        if (origin && origin != column) origin->Relayout();
     } else if (column) {
-        column->CancelDrag(this, FDragOrigin);
+        column->CancelDrag(this, origin);
     }
-    FDragOrigin = nullptr;
 }
 
 void TJobBox::mouseDoubleClickEvent(QMouseEvent* event) {

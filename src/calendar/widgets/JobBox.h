@@ -22,6 +22,13 @@ public:
     enum TZone { ZoneNone = 0, ZoneBody = 1, ZoneTop = 2, ZoneBottom = 3 };
     enum TStartState { NoStart = 0, ApproximateStart = 1, FirmStart = 2 };
     static constexpr int kMinHeight = 5;
+    // Pixels on either side of the drawn bottom edge that take a press as a stretch.
+    static constexpr int kEdgeGrip = 4;
+
+    // The zone of a point at height y in a box of the given height.
+    static TZone ZoneAt(int y, int height);
+    // The row of the box's drawn bottom edge.
+    static int BottomEdgeOf(int height) { return height - 4; }
 
     explicit TJobBox(TdmMain& data, QWidget* parent = nullptr);
 
@@ -69,7 +76,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    TZone ZoneAt(int y) const;
     static bool InSquare(QPoint pos);
     static bool InCheck(QPoint pos);
     void UpdateHint();
@@ -92,10 +98,14 @@ private:
     bool FPressed = false;
     bool FDragging = false;
     bool FChanged = false;
-    // Pointer y in column coordinates at the press or the last stretch step.
+    // Pointer y in column coordinates and on the screen at the press: a drag or a stretch goes by
+    // the whole distance from there, so that rounding to steps never adds up.
     int FPressY = 0;
-    // Pointer y on the screen at the press, advanced by each drag step.
     int FPressScreenY = 0;
     QPoint FPressGlobal;
+    // Where the box stood and how long its job was at the press.
+    TDateTime FPressStart = 0;
+    TDateTime FPressPlan = 0;
+    TDateTime FPressFact = 0;
     QPointer<TDayColumn> FDragOrigin;
 };

@@ -40,8 +40,14 @@ void TJobBoxPainter::Paint(QPainter& painter, const TJobBox& box) {
     if (job.RemindFor > 0) PaintReminderMark(painter, w - 25, -1);
 
     painter.setPen(box.palette().color(QPalette::WindowText));
-    painter.setFont(box.font());
-    painter.drawText(QRect(10, 5, w - 22, h - 10), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, box.Caption());
+    const TJobBoxTextFit text = TextOf(box);
+    painter.setFont(text.Font);
+    for (int i = 0; i < text.Lines.size(); ++i)
+        painter.drawText(QPoint(text.Area.left(), text.Area.top() + i * text.LineSpacing + text.Ascent), text.Lines[i]);
+}
+
+TJobBoxTextFit TJobBoxPainter::TextOf(const TJobBox& box) {
+    return TJobBoxTextFit::Of(box.Caption(), box.font(), box.width(), box.height());
 }
 
 void TJobBoxPainter::PaintShadow(QPainter& painter, int width, int height) {

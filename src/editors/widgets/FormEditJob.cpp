@@ -11,10 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "editors/widgets/DurationEdit.h"
+#include "editors/widgets/TypedTimeEdit.h"
 #include "editors/widgets/JobEditorChoosers.h"
 #include "editors/widgets/LookupEdit.h"
 #include "reminders/ReminderLeadTimes.h"
@@ -28,7 +28,7 @@ TFormEditJob::TFormEditJob(TdmMain& data, QWidget* parent)
       EditPlanJob(new QLineEdit(PanelName)),
       DateTimePickerTimePlan(new TDurationEdit(PanelName)),
       DBdtpDateJob(new TOptionalDateEdit(PanelName)),
-      dtpTimePlanStart(new QTimeEdit(PanelName)),
+      dtpTimePlanStart(new TTypedTimeEdit(PanelName)),
       chbStartTimePlanisPlan(new QCheckBox(QStringLiteral("примерно"), PanelName)),
       chbShowInWorkDay(new QCheckBox(QStringLiteral("Не показывать на календаре"), PanelName)),
       CheckBoxRemind(new QCheckBox(QStringLiteral("Напомнить за"), PanelName)),
@@ -96,7 +96,6 @@ void TFormEditJob::BuildNamePanel() {
     grid->addWidget(MemoPlanJobDescription, 3, 1, 1, 5);
     grid->setColumnStretch(5, 1);
     MemoPlanJobDescription->setFixedHeight(56);
-    dtpTimePlanStart->setDisplayFormat(QStringLiteral("HH:mm"));
     ComboBoxRemind->addItems(ReminderLeadTimeLabels());
     ComboBoxRemind->setCurrentIndex(-1);
     ComboBoxRemind->setVisible(false);
@@ -194,14 +193,19 @@ void TFormEditJob::ConnectChanges() {
     // A time or date being typed passes through values nobody meant (00:00 after the first digit,
     // the 1st after the first digit of "12"): the rules that change other fields wait until the
     // field is left, or apply at once to a change made without typing.
-    connect(dtpTimePlanStart, &QTimeEdit::timeChanged, this, [this] {
+    connect(dtpTimePlanStart, &QLineEdit::textChanged, this, [this] {
         Changed();
         if (FLoadingData) return;
-        if (!dtpTimePlanStart->hasFocus()) UpdateReminder();
+        UpdateReminder(dtpTimePlanStart->hasFocus());
         UpdatePeriodicityAction();
     });
-    connect(dtpTimePlanStart, &QTimeEdit::editingFinished, this, [this] {
+    connect(dtpTimePlanStart, &QLineEdit::editingFinished, this, [this] {
         if (!FLoadingData) UpdateReminder();
+    });
+    // A reminder becomes possible as soon as a plan is typed, before the field is left: the box
+    // the user reaches for next must not be disabled.
+    connect(DateTimePickerTimePlan, &QLineEdit::textEdited, this, [this] {
+        if (!FLoadingData) UpdateReminder(true);
     });
     connect(CheckBoxRemind, &QCheckBox::toggled, this, [this](bool on) {
         ComboBoxRemind->setVisible(on);

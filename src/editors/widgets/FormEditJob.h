@@ -10,8 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
-class QTimeEdit;
 class TDurationEdit;
+class TTypedTimeEdit;
 class TJob;
 class TLookupEdit;
 class TOptionalDateEdit;
@@ -40,7 +40,7 @@ public:
     QLineEdit* const EditPlanJob;
     TDurationEdit* const DateTimePickerTimePlan;
     TOptionalDateEdit* const DBdtpDateJob;
-    QTimeEdit* const dtpTimePlanStart;
+    TTypedTimeEdit* const dtpTimePlanStart;
     QCheckBox* const chbStartTimePlanisPlan;
     QCheckBox* const chbShowInWorkDay;
     QCheckBox* const CheckBoxRemind;
@@ -99,7 +99,8 @@ private:
     void TaskChosen(int taskId);
     void ProjectChosen(int projectId);
     void PersonChosen(int personId);
-    void UpdateReminder();
+    // While a time is being typed (typing) the reminder is only made available, never taken away.
+    void UpdateReminder(bool typing = false);
     void UpdatePeriodicityAction();
     void ActionPeriodicityExecute();
     void PlanDurationLeft();

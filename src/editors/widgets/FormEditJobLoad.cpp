@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimeEdit>
+#include "editors/widgets/TypedTimeEdit.h"
 #include <QTimer>
 
 #include "ui/widgets/ChangeEvent.h"
@@ -21,11 +21,6 @@
 #include "storage/TimeHelpers.h"
 
 namespace {
-
-QTime ToTime(TDateTime value) {
-    const int minute = MinuteOfDay(value);
-    return QTime(minute / 60, minute % 60);
-}
 
 }  // namespace
 
@@ -105,7 +100,7 @@ void TFormEditJob::FillControls(const TJob& job) {
     DBdtpJobDatefact->SetValue(job.JobDate);
     EditPlanJob->setText(job.PlanJob);
     DateTimePickerTimePlan->SetDuration(job.TimePlanExecution);
-    dtpTimePlanStart->setTime(ToTime(job.TimePlanStart));
+    dtpTimePlanStart->SetValue(job.TimePlanStart);
     chbStartTimePlanisPlan->setChecked(job.TimePlanStartisPlan);
     chbShowInWorkDay->setChecked(job.NotShowInWorkDay);
     CheckBoxRemind->setChecked(job.RemindFor > 0);
@@ -174,10 +169,10 @@ bool TFormEditJob::SaveToObject() {
 
 bool TFormEditJob::StoreControls(TJob& job) {
     QString error;
-    TDateTime durations[2] = {};
-    TDurationEdit* const edits[2] = {DateTimePickerTimePlan, DateTimePickerTimeFact};
-    for (int i = 0; i < 2; ++i) {
-        durations[i] = edits[i]->Duration(error);
+    TDateTime times[3] = {};
+    TTypedTimeEdit* const edits[3] = {DateTimePickerTimePlan, dtpTimePlanStart, DateTimePickerTimeFact};
+    for (int i = 0; i < 3; ++i) {
+        times[i] = edits[i]->Value(error);
         if (!error.isEmpty()) {
             Data().Prompt().Error(QStringLiteral("Ошибка при преобразовании времени (") + error + QLatin1Char(')'));
             edits[i]->setFocus();
@@ -186,9 +181,9 @@ bool TFormEditJob::StoreControls(TJob& job) {
     }
     job.JobSettingDate = DBdtpSettingsDate->Value();
     job.PlanJob = EditPlanJob->text();
-    job.TimePlanExecution = NormaliseTime(durations[0]);
+    job.TimePlanExecution = NormaliseTime(times[0]);
     job.JobDate = (FEditMode == jemSpent ? DBdtpJobDatefact : DBdtpDateJob)->Value();
-    job.TimePlanStart = NormaliseTime(dtpTimePlanStart->time().msecsSinceStartOfDay() / kMsPerDay);
+    job.TimePlanStart = NormaliseTime(times[1]);
     job.TimePlanStartisPlan = chbStartTimePlanisPlan->isChecked();
     job.NotShowInWorkDay = chbShowInWorkDay->isChecked();
     job.RemindFor = CheckBoxRemind->isChecked() && ComboBoxRemind->currentIndex() >= 0 ? ComboBoxRemind->currentIndex() + 1 : 0;
@@ -201,7 +196,7 @@ bool TFormEditJob::StoreControls(TJob& job) {
     job.FIDJobPlace = DBLookupComboboxEhPlace->Id();
     job.FIDKindJob = DBLookupComboboxEhKindJob->Id();
     job.Completed = chbClose->isChecked();
-    job.TimeFactExecution = NormaliseTime(durations[1]);
+    job.TimeFactExecution = NormaliseTime(times[2]);
     job.Maked = MemoMaked->toPlainText();
     job.PlanMore = CheckBoxAddPlan->isChecked();
     job.RepeatRule = FRule;

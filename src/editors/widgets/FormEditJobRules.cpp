@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QTimer>
 
 #include "editors/widgets/DurationEdit.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-TDateTime StartTimeOf(const QTimeEdit* edit) { return edit->time().hour() * kOneHour + edit->time().minute() * kOneMinute; }
+TDateTime StartTimeOf(const TTypedTimeEdit* edit) { return edit->Value(); }
 
 }  // namespace
 
@@ -68,8 +67,10 @@ void TFormEditJob::PersonChosen(int personId) {
     ApplyDefaultImportance();
 }
 
-void TFormEditJob::UpdateReminder() {
+void TFormEditJob::UpdateReminder(bool typing) {
     const bool available = StartTimeOf(dtpTimePlanStart) != 0 && !DateTimePickerTimePlan->IsZero();
+    // Half-typed values pass through 00:00: what they would take away waits until the field is left.
+    if (typing && !available) return;
     if (!available) {
         CheckBoxRemind->setChecked(false);
         ComboBoxRemind->setCurrentIndex(-1);

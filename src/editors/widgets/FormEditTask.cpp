@@ -14,6 +14,7 @@
 
 #include "editors/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
+#include "editors/widgets/SelectingLineEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListTaskTree.h"
@@ -40,7 +41,7 @@ TFormEditTask::TFormEditTask(TdmMain& data, QWidget* parent)
       PanelDates(new QWidget(MainPanel())),
       DBdtpPlanStart(new TOptionalDateEdit(PanelDates)),
       DBdtpDatePlan(new TOptionalDateEdit(PanelDates)),
-      MELaboriousness(new QLineEdit(PanelDates)),
+      MELaboriousness(new TSelectingLineEdit(PanelDates)),
       DBdtpFactStart(new TOptionalDateEdit(PanelDates)),
       sePercent(new QSpinBox(PanelDates)),
       DBdtpDateFact(new TOptionalDateEdit(PanelDates)),

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimeEdit>
 
 #include "ColumnTestHome.h"
 #include "calendar/LaneGeometry.h"
@@ -31,7 +30,7 @@ void InstallEditor(TColumnTestHome& test) {
 
 void TypeStartAndPlan(TFormEditJob& form, const QString& start, const QString& plan) {
     form.dtpTimePlanStart->setFocus();
-    form.dtpTimePlanStart->setSelectedSection(QDateTimeEdit::HourSection);
+    form.dtpTimePlanStart->selectAll();
     QTest::keyClicks(form.dtpTimePlanStart, start);
     form.DateTimePickerTimePlan->setFocus();
     form.DateTimePickerTimePlan->selectAll();

@@ -1,6 +1,11 @@
 #include <QtTest>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+
 #include "ColumnTestHome.h"
+#include "calendar/TimeScale.h"
+#include "calendar/widgets/JobBoxPainter.h"
 #include "storage/TimeHelpers.h"
 
 class TestJobBox : public QObject {
@@ -8,6 +13,12 @@ class TestJobBox : public QObject {
 private Q_SLOTS:
     void dragStoresNewStart_data();
     void dragStoresNewStart();
+    void dragMovesByTheDistance_data();
+    void dragMovesByTheDistance();
+    void stretchGripLiesAroundTheDrawnEdge_data();
+    void stretchGripLiesAroundTheDrawnEdge();
+    void textFitsTheBoxWhole_data();
+    void textFitsTheBoxWhole();
     void dragToAnotherDay();
     void refusedDragPutsTheBoxBack_data();
     void refusedDragPutsTheBoxBack();
@@ -37,12 +48,13 @@ void TestJobBox::dragStoresNewStart_data() {
     QTest::addColumn<int>("dy");
     QTest::addColumn<QString>("start");
 
-    // The box follows the pointer in 5-minute steps of 5 pixels while more than a step remains.
-    QTest::newRow("down") << "1 @9:00 plan=1:00" << 0 << 23 << "09:20";
+    // The box moves by the distance dragged (a pixel a minute) to the nearest 5 minutes.
+    QTest::newRow("down") << "1 @9:00 plan=1:00" << 0 << 23 << "09:25";
     QTest::newRow("up") << "1 @9:00 ~ plan=1:00" << 0 << -12 << "08:50~";
-    QTest::newRow("far down") << "1 @9:00 plan=1:00" << 0 << 190 << "12:05";
+    QTest::newRow("far down") << "1 @9:00 plan=1:00" << 0 << 190 << "12:10";
     QTest::newRow("untimed job gets an approximate start") << "1 plan=1:00" << 0 << 31 << "08:30~";
-    QTest::newRow("sideways by less than a step keeps the start") << "1 @9:00 plan=1:00" << 20 << -5 << "09:00";
+    QTest::newRow("sideways by less than half a step keeps the start") << "1 @9:00 plan=1:00" << 20 << -2 << "09:00";
+    QTest::newRow("one whole step") << "1 @9:00 plan=1:00" << 20 << -5 << "08:55";
     QTest::newRow("fast up past the top of the day") << "1 @0:10 plan=0:30" << 0 << -23 << "00:05";
 }
 
@@ -66,6 +78,137 @@ void TestJobBox::dragStoresNewStart() {
     QFETCH(QString, start);
     QCOMPARE(StartText(test.Stored(id)), start);
     QCOMPARE(box->y(), MinuteOfDay(test.Stored(id).TimePlanStart));
+}
+
+void TestJobBox::dragMovesByTheDistance_data() {
+    QTest::addColumn<int>("pixelsPerDay");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<QString>("start");
+
+    // 1.6 pixels a minute: a 5-minute step is 8 pixels, half an hour 48.
+    QTest::newRow("48 px: half an hour") << 2304 << 48 << "09:30";
+    QTest::newRow("96 px: an hour") << 2304 << 96 << "10:00";
+    QTest::newRow("48 px up") << 2304 << -48 << "08:30";
+    QTest::newRow("7 px: nearer the next step") << 2304 << 7 << "09:05";
+    QTest::newRow("3 px: nearer no step") << 2304 << 3 << "09:00";
+    QTest::newRow("53 px: 33 minutes") << 2304 << 53 << "09:35";
+    QTest::newRow("2 px a minute, 61 px") << 2880 << 61 << "09:30";
+}
+
+void TestJobBox::dragMovesByTheDistance() {
+    TColumnTestHome test;
+    QFETCH(int, pixelsPerDay);
+    test.Column().SetPixelsPerDay(pixelsPerDay);
+    const int id = test.StoreJob("1 @9:00 plan=1:00");
+    test.Column().Reload();
+    TJobBox* box = test.Column().BoxOfJob(id);
+    const QPoint from = box->geometry().center();
+    QFETCH(int, dy);
+    // Sideways too, so that even a short move passes the drag threshold; then in small moves.
+    const QPoint to = from + QPoint(20, dy);
+    PressBox(box, from);
+    for (int part = 1; part <= 6; ++part) MoveBox(box, from + (to - from) * part / 6);
+    ReleaseBox(box, to);
+
+    QFETCH(QString, start);
+    QCOMPARE(StartText(test.Stored(id)), start);
+    QCOMPARE(box->y(), TTimeScale(pixelsPerDay).TimeToPixels(test.Stored(id).TimePlanStart));
+}
+
+void TestJobBox::stretchGripLiesAroundTheDrawnEdge_data() {
+    QTest::addColumn<int>("offset");  // rows from the drawn bottom edge, down positive
+    QTest::addColumn<bool>("stretches");
+
+    QTest::newRow("5 rows inside: the body") << -5 << false;
+    QTest::newRow("4 rows inside") << -4 << true;
+    QTest::newRow("3 rows inside") << -3 << true;
+    QTest::newRow("1 row inside") << -1 << true;
+    QTest::newRow("on the edge") << 0 << true;
+    QTest::newRow("in the shadow below") << 2 << true;
+    QTest::newRow("the box's last row") << 3 << true;
+    QTest::newRow("the middle: the body") << -29 << false;
+}
+
+void TestJobBox::stretchGripLiesAroundTheDrawnEdge() {
+    TColumnTestHome test;
+    const int id = test.StoreJob("1 @9:00 plan=1:00");
+    test.Column().Reload();
+    TJobBox* box = test.Column().BoxOfJob(id);
+    QFETCH(int, offset);
+    const QPoint local(box->width() / 2, TJobBox::BottomEdgeOf(box->height()) + offset);
+    QVERIFY(box->rect().contains(local));
+
+    QTest::mouseMove(box, local);
+    QFETCH(bool, stretches);
+    QCOMPARE(box->cursor().shape(), stretches ? Qt::SizeVerCursor : Qt::ArrowCursor);
+
+    const QPoint from = box->mapTo(box->window(), local);
+    const QPoint to = from + QPoint(0, 30);
+    PressBox(box, from);
+    MoveBox(box, from + QPoint(0, 15));
+    MoveBox(box, to);
+    ReleaseBox(box, to);
+
+    const TJob stored = test.Stored(id);
+    QCOMPARE(StartText(stored), stretches ? QStringLiteral("09:00") : QStringLiteral("09:30"));
+    QCOMPARE(FormatDuration(stored.TimePlanExecution), stretches ? QStringLiteral("01:30") : QStringLiteral("01:00"));
+}
+
+void TestJobBox::textFitsTheBoxWhole_data() {
+    QTest::addColumn<int>("pixelsPerDay");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("legible");  // some of the title must show
+
+    // A 20-minute job at the scale of 12 hours a screen, on screens of several heights.
+    for (const int screen : {600, 768, 800, 1000, 1080, 1200})
+        QTest::addRow("20 minutes, 12 hours on %d px", screen) << TTimeScale::PixelsPerDayFor(screen, 12) << 20 << 150 << true;
+    QTest::newRow("an hour, narrow") << 1440 << 60 << 70 << true;
+    QTest::newRow("an hour, wide") << 1440 << 60 << 300 << true;
+    QTest::newRow("two hours") << 1440 << 120 << 150 << true;
+    QTest::newRow("5 minutes: too short for a line") << 1440 << 5 << 150 << false;
+}
+
+void TestJobBox::textFitsTheBoxWhole() {
+    TColumnTestHome test;
+    QFETCH(int, pixelsPerDay);
+    QFETCH(int, minutes);
+    QFETCH(int, width);
+    test.Column().SetPixelsPerDay(pixelsPerDay);
+    test.Column().resize(width, test.Column().height());
+    TJob job(test.data);
+    job.JobDate = kTestDay;
+    job.PlanJob = QStringLiteral("Позвонить в банк насчёт продления кредитной линии");
+    job.PlanJobDescription = QStringLiteral("узнать ставку");
+    job.TimePlanStart = EncodeTime(9, 0);
+    job.TimePlanExecution = minutes * kOneMinute;
+    const int id = job.Save();
+    test.Column().Reload();
+    TJobBox* box = test.Column().BoxOfJob(id);
+    QVERIFY(box);
+
+    const TJobBoxTextFit fit = TJobBoxPainter::TextOf(*box);
+    const QFontMetrics metrics(fit.Font);
+    QVERIFY(QFontInfo(fit.Font).pixelSize() >= 8);
+    QFETCH(bool, legible);
+    if (legible) {
+        QVERIFY(!fit.Lines.isEmpty());
+        QString first = fit.Lines.first();
+        if (first.endsWith(QChar(0x2026))) first.chop(1);
+        QVERIFY2(!first.isEmpty() && job.PlanJob.startsWith(first), qPrintable(fit.Lines.first()));
+    }
+    if (fit.Lines.isEmpty()) return;
+    // Inside the frame: right of the start square, left of the bars, above the drawn bottom edge.
+    QVERIFY(fit.Area.left() >= 10);
+    QVERIFY(fit.Area.right() < box->width() - 14);
+    QVERIFY(fit.Area.top() >= 1);
+    const int lastBottom = fit.Area.top() + (fit.Lines.size() - 1) * fit.LineSpacing + metrics.height();
+    QVERIFY2(lastBottom <= TJobBox::BottomEdgeOf(box->height()), qPrintable(QString::number(lastBottom)));
+    for (const QString& line : fit.Lines) QVERIFY2(metrics.horizontalAdvance(line) <= fit.Area.width(), qPrintable(line));
+    // Whatever is left out is marked.
+    const QString shown = fit.Lines.join(QLatin1Char(' '));
+    if (shown.size() < (job.PlanJob + QStringLiteral(" План: ") + job.PlanJobDescription).size())
+        QVERIFY2(fit.Lines.last().endsWith(QChar(0x2026)), qPrintable(fit.Lines.last()));
 }
 
 void TestJobBox::dragToAnotherDay() {
@@ -129,9 +272,10 @@ void TestJobBox::stretchBottomChangesLongerTime_data() {
     QTest::newRow("plan longer") << "1 @9:00 plan=1:00" << 30 << "01:30" << "00:00";
     QTest::newRow("spent longer") << "1 @9:00 plan=1:00 fact=1:30" << 30 << "01:00" << "02:00";
     QTest::newRow("both equal") << "1 @9:00 plan=1:00 fact=1:00" << 30 << "01:30" << "01:30";
-    QTest::newRow("shorter, to the nearest step") << "1 @9:00 plan=1:00" << -22 << "00:35" << "00:00";
+    QTest::newRow("shorter, to the nearest step") << "1 @9:00 plan=1:00" << -22 << "00:40" << "00:00";
     QTest::newRow("never below the least height") << "1 @9:00 plan=1:00" << -80 << "00:05" << "00:00";
-    QTest::newRow("a step or less changes nothing") << "1 @9:00 plan=1:00" << 5 << "01:00" << "00:00";
+    QTest::newRow("less than half a step changes nothing") << "1 @9:00 plan=1:00" << 2 << "01:00" << "00:00";
+    QTest::newRow("one whole step") << "1 @9:00 plan=1:00" << 5 << "01:05" << "00:00";
 }
 
 void TestJobBox::stretchBottomChangesLongerTime() {

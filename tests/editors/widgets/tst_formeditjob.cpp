@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QAbstractItemView>
 #include <QToolButton>
 #include <QtTest>
@@ -31,9 +30,9 @@ void TypeDuration(TDurationEdit* edit, const QString& digits) {
     QTest::keyClicks(edit, digits);
 }
 
-void TypeTime(QTimeEdit* edit, const QString& digits) {
+void TypeTime(TTypedTimeEdit* edit, const QString& digits) {
     edit->setFocus();
-    edit->setSelectedSection(QDateTimeEdit::HourSection);
+    edit->selectAll();
     QTest::keyClicks(edit, digits);
 }
 
@@ -78,6 +77,10 @@ private Q_SLOTS:
     void closingModifiedEditorAsks();
     void invalidDurationKeepsDialogOpen_data();
     void invalidDurationKeepsDialogOpen();
+    void typedTimesAreTakenAsTyped_data();
+    void typedTimesAreTakenAsTyped();
+    void reminderAvailableWhileTimesAreTyped_data();
+    void reminderAvailableWhileTimesAreTyped();
     void refusedSaveKeepsWhatWasTyped();
     void unlistedLinkSurvivesASave();
     void typedValuesWaitForTheFieldToBeLeft();
@@ -233,7 +236,7 @@ void TestFormEditJob::reminderRepeatAndCompletionRules() {
     QVERIFY(!form.ActionPeriodicity->isEnabled());
 
     TypeTime(form.dtpTimePlanStart, QStringLiteral("0900"));
-    QCOMPARE(form.dtpTimePlanStart->time(), QTime(9, 0));
+    QCOMPARE(FormatClock(form.dtpTimePlanStart->Value()), QStringLiteral("09:00"));
     TypeDuration(form.DateTimePickerTimePlan, QStringLiteral("0130"));
     form.EditPlanJob->setFocus();
     QVERIFY(form.CheckBoxRemind->isEnabled());
@@ -418,6 +421,112 @@ void TestFormEditJob::invalidDurationKeepsDialogOpen() {
     QVERIFY(form.isVisible());
     QVERIFY(form.Modified());
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Job")).toInt(), 0);
+}
+
+void TestFormEditJob::typedTimesAreTakenAsTyped_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("focus");  // how the field is reached
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // once the field is left
+    QTest::addColumn<QString>("reason");  // why the save is refused; empty: it is saved
+
+    QTest::newRow("start, one click at the end") << "start" << "click at the end" << "1530" << "15:30" << "";
+    QTest::newRow("start, one click at the beginning") << "start" << "click at the beginning" << "0905" << "09:05" << "";
+    QTest::newRow("start, Tab") << "start" << "tab" << "930" << "09:30" << "";
+    QTest::newRow("start with a colon") << "start" << "click at the end" << "7:45" << "07:45" << "";
+    QTest::newRow("start 25:99 is refused") << "start" << "click at the end" << "2599" << "2599"
+                                            << "в часах должно быть указано не более 23 часов";
+    QTest::newRow("start 12:75 is refused") << "start" << "tab" << "12:75" << "12:75"
+                                            << "в минутах должно быть указано не более 59 минут";
+    QTest::newRow("plan 0:30") << "plan" << "click at the end" << "0:30" << "00:30" << "";
+    QTest::newRow("plan 145") << "plan" << "click at the beginning" << "145" << "01:45" << "";
+    QTest::newRow("spent, one click") << "fact" << "click at the end" << "0120" << "01:20" << "";
+    QTest::newRow("spent 24:00 is refused") << "fact" << "tab" << "2400" << "2400"
+                                            << "в часах должно быть указано не более 23 часов";
+}
+
+void TestFormEditJob::typedTimesAreTakenAsTyped() {
+    QFETCH(QString, field);
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TJob job = SavedJob(data, 60, 0);
+    TFormEditJob form(data);
+    QVERIFY(ShowEditor(form, job));
+    TTypedTimeEdit* edit = field == QLatin1String("start")  ? form.dtpTimePlanStart
+                           : field == QLatin1String("plan") ? static_cast<TTypedTimeEdit*>(form.DateTimePickerTimePlan)
+                                                            : form.DateTimePickerTimeFact;
+    if (focus == QLatin1String("tab")) {
+        edit->setFocus(Qt::TabFocusReason);
+    } else {
+        const int x = focus == QLatin1String("click at the end") ? edit->width() - 4 : 3;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    }
+    QVERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, typed);
+    form.EditPlanJob->setFocus();
+    QTEST(edit->text(), "shown");
+
+    QFETCH(QString, reason);
+    QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
+    TJob stored(data, job.ID);
+    QCOMPARE(stored.Load(), job.ID);
+    if (!reason.isEmpty()) {
+        QCOMPARE(home.Prompt.Errors, QStringList{QStringLiteral("Ошибка при преобразовании времени (") + reason + QLatin1Char(')')});
+        QVERIFY(form.isVisible());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(FormatClock(stored.TimePlanStart), QStringLiteral("09:00"));
+        QCOMPARE(FormatDuration(stored.TimePlanExecution), QStringLiteral("01:00"));
+        QCOMPARE(FormatDuration(stored.TimeFactExecution), QStringLiteral("00:00"));
+        form.SetModified(false);
+        return;
+    }
+    QVERIFY(home.Prompt.Errors.isEmpty());
+    QFETCH(QString, shown);
+    const TDateTime value = field == QLatin1String("start")  ? stored.TimePlanStart
+                            : field == QLatin1String("plan") ? stored.TimePlanExecution
+                                                             : stored.TimeFactExecution;
+    QCOMPARE(FormatDuration(value), shown);
+}
+
+void TestFormEditJob::reminderAvailableWhileTimesAreTyped_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // before the field is left
+    QTest::newRow("plan 0:30 after select-all") << "plan" << "0:30" << "0:30";
+    QTest::newRow("start 15:30 after one click") << "start" << "1530" << "1530";
+}
+
+void TestFormEditJob::reminderAvailableWhileTimesAreTyped() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const bool plan = field == QLatin1String("plan");
+    TJob job = SavedJob(data, plan ? 0 : 60, 0);
+    if (!plan) {
+        job.TimePlanStart = 0;
+        QVERIFY(data.SaveJob(job) > 0);
+    }
+    TFormEditJob form(data);
+    QVERIFY(ShowEditor(form, job));
+    QVERIFY(!form.CheckBoxRemind->isEnabled());
+    TTypedTimeEdit* edit = plan ? static_cast<TTypedTimeEdit*>(form.DateTimePickerTimePlan) : form.dtpTimePlanStart;
+    if (plan) {
+        edit->setFocus();
+        edit->selectAll();
+    } else {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    }
+    QTest::keyClicks(edit, typed);
+    QVERIFY(edit->hasFocus());
+    QTEST(edit->text(), "shown");
+    // The next box the user reaches for is ready before the field is left.
+    QVERIFY(form.CheckBoxRemind->isEnabled());
+    QTest::mouseClick(form.CheckBoxRemind, Qt::LeftButton);
+    QVERIFY(form.CheckBoxRemind->isChecked());
+    form.SetModified(false);
 }
 
 void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void theParentIsChosenFromTheTaskList();
     void effortIsParsedWhenLeft_data();
     void effortIsParsedWhenLeft();
+    void effortTakesWhatIsTypedAfterOneClick();
     void rolledUpFieldsAreLockedForATaskWithSubtasks_data();
     void rolledUpFieldsAreLockedForATaskWithSubtasks();
     void percentAndActualCompletionFollowEachOther();
@@ -333,6 +334,22 @@ void TestFormEditTask::effortIsParsedWhenLeft_data() {
         << "1:75" << "Ошибка при преобразовании времени (в минутах должно быть указано не более 59 минут)" << -1;
     QTest::newRow("no minutes") << "12:" << "Ошибка при преобразовании времени ('' не является целым числом)" << -1;
     QTest::newRow("more than a day") << "100:30" << "" << 100 * 60 + 30;
+}
+
+void TestFormEditTask::effortTakesWhatIsTypedAfterOneClick() {
+    const int taskId = AddTask("Задача");
+    TTask task(Data(), taskId);
+    task.Load();
+    TFormEditTask form(Data());
+    QVERIFY(Show(form, task));
+    QVERIFY(!form.MELaboriousness->text().isEmpty());
+    // One click at the end of the text, as a person does, then the effort.
+    QTest::mouseClick(form.MELaboriousness, Qt::LeftButton, {},
+                      QPoint(form.MELaboriousness->width() - 4, form.MELaboriousness->height() / 2));
+    QVERIFY(form.MELaboriousness->hasFocus());
+    QTest::keyClicks(form.MELaboriousness, QStringLiteral("12:30"));
+    QCOMPARE(form.MELaboriousness->text(), QStringLiteral("12:30"));
+    form.SetModified(false);
 }
 
 void TestFormEditTask::effortIsParsedWhenLeft() {

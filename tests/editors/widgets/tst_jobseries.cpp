@@ -73,7 +73,7 @@ void TestJobSeries::weeklyRuleGeneratesCopies() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClicks(form.EditPlanJob, QStringLiteral("Standup"));
     form.dtpTimePlanStart->setFocus();
-    form.dtpTimePlanStart->setSelectedSection(QDateTimeEdit::HourSection);
+    form.dtpTimePlanStart->selectAll();
     QTest::keyClicks(form.dtpTimePlanStart, QStringLiteral("0900"));
     form.DateTimePickerTimePlan->setFocus();
     form.DateTimePickerTimePlan->selectAll();
@@ -130,7 +130,7 @@ void TestJobSeries::seriesEditedAsSeries() {
             form.EditPlanJob->setText(QStringLiteral("Renamed"));
         } else if (edit == QLatin1String("start")) {
             form.dtpTimePlanStart->setFocus();
-            form.dtpTimePlanStart->setSelectedSection(QDateTimeEdit::HourSection);
+            form.dtpTimePlanStart->selectAll();
             QTest::keyClicks(form.dtpTimePlanStart, QStringLiteral("1000"));
         } else {
             WhenModal<TFormPeriodicity>([](TFormPeriodicity& rule) { QTest::mouseClick(rule.ButtonRemove, Qt::LeftButton); });
