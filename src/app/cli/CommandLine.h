@@ -23,6 +23,10 @@ public:
     static bool ApplyHome(const TCliArguments& arguments);
     int Run(const QStringList& arguments);
     static QString Usage();
+    // "ZARO 1.0.0", for --version.
+    static QString VersionText();
+    // A word that names a base file rather than a command, as a file manager passes it to the window.
+    static bool IsBaseFile(const QString& word);
     // The base named by --base, a relative name taken from the current directory.
     static QString BaseOption(const TCliArguments& arguments);
 

@@ -1,6 +1,7 @@
 #include "app/widgets/WindowMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTextStream>
 #include <QThread>
@@ -25,7 +26,7 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     TCliArguments options;
     QTextStream err(stderr);
-    if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options)) {
+    if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options) || options.Words().size() > 1) {
         err << TCommandLine::Usage();
         return 2;
     }
@@ -51,6 +52,8 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TdmMain data;
     data.SetPrompt(&prompt);
     if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(TCommandLine::BaseOption(options));
+    // A base opened from the file manager is used for this run, as --base is.
+    if (!options.Word(0).isEmpty()) data.Settings().SetDatabase(QDir::current().absoluteFilePath(options.Word(0)));
 
     splash->SetProgress(20, QStringLiteral("инициализация"));
     if (pause) QThread::msleep(1000);
