@@ -6,13 +6,12 @@ set(CPACK_PACKAGE_NAME zaro)
 set(CPACK_PACKAGE_VENDOR "ZARO")
 set(CPACK_PACKAGE_CONTACT "Разработчики ZARO <zaro@zaro-organizer.ru>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "organizer for planning and accounting working time")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "organizer for planning and accounting working time
- ZARO plans dated jobs on a day, three-day or week calendar, fits jobs without
- a start time into free time by their priority, keeps a task tree in which
- effort, percent done and dates roll up, repeats jobs by rules and reminds of
- them. Planned time is totalled against time actually spent, in reports that
- export to spreadsheets, PDF and calendars. The interface is in Russian; the
- command line `zaro` works on the same base.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZARO plans dated jobs on a day, three-day or week calendar, fits jobs without
+a start time into free time by their priority, keeps a task tree in which
+effort, percent done and dates roll up, repeats jobs by rules and reminds of
+them. Planned time is totalled against time actually spent, in reports that
+export to spreadsheets, PDF and calendars. The interface is in Russian; the
+command line `zaro` works on the same base.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zaro-organizer.ru")

@@ -123,7 +123,7 @@ void TestPackage::dependenciesAreComputedFromTheProgramsAndNameWhatTheyLoad() {
     // Libraries as dpkg-shlibdeps finds them, with versions, and the two things the programs load
     // without linking them: the SQLite driver of Qt SQL and Qt's own Russian texts.
     for (const char* name : {"libc6", "libqt6core6", "libqt6sql6", "libqt6widgets6", "libqt6svg6", "libsqlite3-0",
-                             "libmdb3", "libxlsxwriter1", "libical3", "libqt6sql6-sqlite", "qt6-translations-l10n"})
+                             "libmdb3", "libxlsxwriter4", "libical3", "libqt6sql6-sqlite", "qt6-translations-l10n"})
         QVERIFY2(names.contains(QString::fromLatin1(name)), qPrintable(depends));
     QVERIFY2(depends.contains(QRegularExpression(QStringLiteral("libqt6core6 \\(>= [^)]+\\)"))), qPrintable(depends));
 }
@@ -141,7 +141,7 @@ void TestPackage::removingLeavesTheUsersDataAlone() {
 void TestPackage::lintianFindsNoError() {
     if (FPackage.isEmpty()) QSKIP("no package was built");
     if (Tool("lintian").isEmpty()) QSKIP("lintian is not installed");
-    const TOutput lintian = Run(Tool("lintian"), {"--no-tag-display-limit", FPackage}, 300000);
+    const TOutput lintian = Run(Tool("lintian"), {"--tag-display-limit", "0", FPackage}, 300000);
     const QStringList errors = lintian.Out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^E: ")));
     QVERIFY2(errors.isEmpty(), qPrintable(lintian.Out));
     qInfo("%s", qPrintable(lintian.Out));

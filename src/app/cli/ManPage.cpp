@@ -17,11 +17,8 @@ QString Entries(const QList<TCommandHelp::TEntry>& entries) {
     QString roff;
     for (const TCommandHelp::TEntry& entry : entries) {
         roff += QStringLiteral(".TP\n");
-        // A call that runs over several lines keeps its breaks, each line in bold.
-        const QStringList call = entry.Call.split(QLatin1Char('\n'));
-        roff += QStringLiteral("\\fB") + TManPage::Escape(call.first()) + QStringLiteral("\\fR\n");
-        for (int i = 1; i < call.size(); ++i)
-            roff += QStringLiteral(".br\n\\fB") + TManPage::Escape(call[i].trimmed()) + QStringLiteral("\\fR\n");
+        // man breaks a long call itself, at the width of the terminal.
+        roff += QStringLiteral("\\fB") + TManPage::Escape(entry.Call.simplified()) + QStringLiteral("\\fR\n");
         if (!entry.Text.isEmpty()) roff += Lines(entry.Text) + QLatin1Char('\n');
     }
     return roff;
@@ -41,6 +38,8 @@ QString TManPage::Escape(const QString& text) {
 QString TManPage::Text() {
     QString roff;
     roff += QStringLiteral(".TH ZARO 1 \"\" \"ZARO %1\" \"Команды пользователя\"\n").arg(kProgramVersion);
+    // Options are not hyphenated, and lines are not stretched to the margin.
+    roff += QStringLiteral(".nh\n.ad l\n");
     roff += QStringLiteral(".SH ИМЯ\nzaro, zaro\\-gui \\- органайзер для планирования и учёта рабочего времени\n");
     roff += QStringLiteral(".SH СИНТАКСИС\n\\fB") + Escape(TCommandHelp::Synopsis()) + QStringLiteral("\\fR\n.br\n\\fB") +
             Escape(TCommandHelp::WindowSynopsis()) + QStringLiteral("\\fR\n.br\n\\fBzaro\\-gui\\fR [ПАРАМЕТРЫ ОКНА] [ФАЙЛ.zaro]\n");
