@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void installsEveryFileInItsPlace();
     void installedProgramsRunWithACleanEnvironment();
     void installedCommandFindsTheOldBaseReader();
+    void installedFileTypeKnowsABaseByNameAndContent();
 
 private:
     QTemporaryDir FRoot;
@@ -118,6 +121,51 @@ void TestInstall::installedCommandFindsTheOldBaseReader() {
     QCOMPARE(imported.Err, QStringLiteral("Файл повреждён или не является базой ZARO: nwind.mdb\n"
                                           "(в нём нет ни одной таблицы базы ZARO)\n"));
     QCOMPARE(imported.Code, 1);
+}
+
+void TestInstall::installedFileTypeKnowsABaseByNameAndContent() {
+    // The installed definitions beside the system's, compiled as the package system does after an
+    // install, and read by Qt as the desktop reads them; nothing in this test program has asked
+    // for a file type before.
+    const QString compile = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (compile.isEmpty()) QSKIP("update-mime-database (shared-mime-info) is not installed");
+    QProcess update;
+    update.start(compile, {FPrefix + QStringLiteral("/share/mime")});
+    QVERIFY(update.waitForFinished(60000));
+    QCOMPARE(update.exitCode(), 0);
+    qputenv("XDG_DATA_DIRS", (FPrefix + QStringLiteral("/share:/usr/share")).toLocal8Bit());
+    const QString home = FRoot.path() + QStringLiteral("/mimehome");
+    const QString renamed = FRoot.path() + QStringLiteral("/base-under-another-name.db");
+    const TOutput created = RunClean(FPrefix + QStringLiteral("/bin/zaro"), {"--home", home, "--base", renamed, "base", "create"});
+    QVERIFY2(created.Code == 0, qPrintable(created.Err));
+    const QString other = FRoot.path() + QStringLiteral("/other.sqlite");
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sh"), {"-c", "printf 'SQLite format 3\\000' > \"$0\"; head -c 200 /dev/zero >> \"$0\"", other});
+    QVERIFY(sqlite.waitForFinished());
+    QFile named(FRoot.path() + QStringLiteral("/Планы.zaro"));
+    QVERIFY(named.open(QIODevice::WriteOnly));
+    named.close();
+
+    const QMimeDatabase types;
+    QCOMPARE(types.mimeTypeForFile(named.fileName(), QMimeDatabase::MatchExtension).name(),
+             QStringLiteral("application/x-zaro-base"));
+    QVERIFY(types.mimeTypeForName(QStringLiteral("application/x-zaro-base")).inherits(QStringLiteral("application/vnd.sqlite3")));
+    // By content, as the file managers built on GIO see it (Qt's own reader takes the first
+    // matching rule of each folder, so the system's plain SQLite rule wins there).
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty()) QSKIP("gio (libglib2.0-bin) is not installed");
+    auto contentType = [&](const QString& path) {
+        QProcess info;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), FPrefix + QStringLiteral("/share:/usr/share"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), FRoot.path() + QStringLiteral("/nothing"));
+        info.setProcessEnvironment(environment);
+        info.start(gio, {"info", "-a", "standard::content-type", path});
+        info.waitForFinished(30000);
+        return QString::fromUtf8(info.readAllStandardOutput()).section(QStringLiteral("content-type: "), 1).trimmed();
+    };
+    QCOMPARE(contentType(renamed), QStringLiteral("application/x-zaro-base"));
+    QCOMPARE(contentType(other), QStringLiteral("application/vnd.sqlite3"));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
