@@ -104,9 +104,10 @@ void TestInstall::installedProgramsRunWithACleanEnvironment() {
     QVERIFY2(day.Code == 0, qPrintable(day.Err));
     QVERIFY(day.Out.startsWith(QLatin1Char('[')));
     // Without a command `zaro` hands over to the installed window program, which (with no display
-    // here) says so rather than `zaro` failing to find it.
-    const TOutput window = RunClean(zaro, {"--home", home});
+    // here) says so and ends, leaving no core file behind, rather than `zaro` failing to find it.
+    const TOutput window = RunClean(QStringLiteral("/bin/sh"), {"-c", "ulimit -c 0; exec \"$0\" --home \"$1\"", zaro, home});
     QVERIFY2(!window.Err.contains(QStringLiteral("нет файла")), qPrintable(window.Err));
+    QVERIFY2(window.Err.contains(QStringLiteral("qt.qpa")), qPrintable(window.Err));
 }
 
 void TestInstall::installedCommandFindsTheOldBaseReader() {
