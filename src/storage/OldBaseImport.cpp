@@ -62,7 +62,15 @@ void TOldBaseImport::SetDefaultReaderForTest(const QString& program, const QStri
 }
 
 QString TOldBaseImport::DefaultReaderPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/zaro-mdbread");
+    // Beside the program in the build folder; in libexec once installed.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(QStringLiteral("zaro-mdbread"));
+#ifdef ZARO_MDBREAD_FROM_BINDIR
+    const QString installed =
+        QDir::cleanPath(programDir.filePath(QStringLiteral(ZARO_MDBREAD_FROM_BINDIR "/zaro-mdbread")));
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(installed)) return installed;
+#endif
+    return beside;
 }
 
 QString TOldBaseImport::DefaultNewBasePath(const QString& oldPath) {

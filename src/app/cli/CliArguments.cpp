@@ -4,8 +4,10 @@ namespace {
 // Options that stand alone; every other option takes the next argument as its value.
 const QSet<QString> kFlags{"json", "csv", "demo", "leaves", "yes", "no", "approx", "firm", "series",
                            "no-splash", "open", "help", "no-remind", "clear-start", "clear-repeat",
-                           "overdue", "must-start", "without-jobs", "by-attention", "due"};
+                           "overdue", "must-start", "without-jobs", "by-attention", "due", "version"};
 }  // namespace
+
+QStringList TCliArguments::FlagNames() { return QStringList(kFlags.cbegin(), kFlags.cend()); }
 
 bool TCliArguments::Parse(const QStringList& arguments) {
     for (int i = 0; i < arguments.size(); ++i) {

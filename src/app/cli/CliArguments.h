@@ -18,6 +18,8 @@ public:
     QString Value(const QString& name, const QString& fallback = QString()) const {
         return FOptions.value(name, fallback);
     }
+    // The options that take no value.
+    static QStringList FlagNames();
     // Options and flags the command did not expect, for the usage error.
     QStringList Unknown(const QStringList& allowed) const;
 

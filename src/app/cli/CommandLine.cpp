@@ -2,11 +2,13 @@
 
 #include <QDir>
 
+#include "app/cli/CommandHelp.h"
 #include "model/DmMain.h"
 #include "model/ReferenceUse.h"
 #include "storage/ConsolePrompt.h"
 #include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
+#include "storage/Schema.h"
 
 namespace {
 const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "customers", "persons", "projects",
@@ -16,7 +18,14 @@ const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "cust
 bool TCommandLine::IsCommand(const QStringList& arguments) {
     TCliArguments parsed;
     parsed.Parse(arguments);
-    return !parsed.Words().isEmpty() || parsed.Flag(QStringLiteral("help"));
+    if (parsed.Flag(QStringLiteral("help")) || parsed.Flag(QStringLiteral("version"))) return true;
+    // A lone base file (as a file manager passes it) is for the window.
+    if (parsed.Words().size() == 1 && IsBaseFile(parsed.Word(0))) return false;
+    return !parsed.Words().isEmpty();
+}
+
+bool TCommandLine::IsBaseFile(const QString& word) {
+    return !kCommands.contains(word) && word.endsWith(QLatin1Char('.') + TProgramFolder::BaseExtension(), Qt::CaseInsensitive);
 }
 
 bool TCommandLine::ApplyHome(const TCliArguments& arguments) {
@@ -27,55 +36,9 @@ bool TCommandLine::ApplyHome(const TCliArguments& arguments) {
     return true;
 }
 
-QString TCommandLine::Usage() {
-    return QStringLiteral(
-        "Использование: zaro [--home ПАПКА] [--base ФАЙЛ] [--yes|--no] КОМАНДА ...\n"
-        "  base create [--demo]                     создать базу (с демонстрационными данными)\n"
-        "  base path                                где лежит настроенная база\n"
-        "  base import СТАРАЯ.mdb [НОВАЯ]           перенести базу старого формата в новую (по умолчанию\n"
-        "                                           рядом, с тем же именем); она становится настроенной\n"
-        "  day [ГГГГ-ММ-ДД] [--json]                день, как его раскладывает календарь\n"
-        "  jobs --from Д --to Д [--filter ТЕКСТ] [--completed 0|1|2] [--json|--csv]\n"
-        "  tasks [--leaves [--by-attention]] [--filter ТЕКСТ] [--overdue] [--must-start] [--without-jobs]\n"
-        "        [--project N] [--customer N] [--completed 0|1|2] [--json]\n"
-        "                                           дерево задач; с --leaves открытые конечные задачи,\n"
-        "                                           с --by-attention по коэффициенту внимания\n"
-        "  job add --title Т [--date Д] [--start ЧЧ:ММ] [--approx] [--plan Ч:ММ] [--fact Ч:ММ]\n"
-        "          [--task N] [--remind 1..7] [--repeat ПРАВИЛО] [--until Д]\n"
-        "  job set N [те же параметры] [--series] [--clear-start] [--no-remind] [--clear-repeat]\n"
-        "  job done N [--fact Ч:ММ]                 отметить выполненным\n"
-        "  job delete N\n"
-        "  task add --name Т [--parent N] [--deadline Д] [--start Д] [--effort Ч:ММ] [--percent P]\n"
-        "  task set N [те же параметры]\n"
-        "  task delete N\n"
-        "  customers|persons|projects [--json]      заказчики, контакты, проекты по названию\n"
-        "  customer add --name Т [--phone ТЕЛ] [--address АДРЕС] [--priority N|НАЗВАНИЕ]\n"
-        "  person add --name Т [--customer N] [--phone ТЕЛ] [--address АДРЕС] [--priority N|НАЗВАНИЕ]\n"
-        "  project add --name Т [--person N] [--customer N] [--priority N|НАЗВАНИЕ]\n"
-        "  customer|person|project set N [те же параметры]\n"
-        "  customer|person|project delete N         удалить, если нигде не используется\n"
-        "  reminders [--due] [--json]               напоминания по времени; с --due наступившие\n"
-        "  remind add --at \"ДД.ММ.ГГГГ ЧЧ:ММ\" --text Т\n"
-        "  remind delete N\n"
-        "  events [--from Д --to Д] [--type 1|2] [--json]\n"
-        "                                           события года; с --from/--to их дни в этом промежутке\n"
-        "  event add --day Д --month М [--year Г] --name Т [--type 1|2]\n"
-        "  event set N [--day Д] [--month М] [--year Г] [--name Т]\n"
-        "  event delete N\n"
-        "  report summary --by task|project|customer|category --from Д --to Д [--json|--csv|--xlsx ФАЙЛ]\n"
-        "                                           плановое и затраченное время периода по группам\n"
-        "  report jobs --from Д --to Д [--place N,N...] [--project N] [--customer N] [--json|--csv|--xlsx ФАЙЛ]\n"
-        "                                           отчет по делам периода; --csv в стандартный вывод\n"
-        "  export ics --from Д --to Д [ФАЙЛ]        дела периода и события года в календарь iCalendar (.ics);\n"
-        "                                           без ФАЙЛА в стандартный вывод\n"
-        "Связь снимает 0 (--customer 0, --person 0, --priority 0). Проект без --customer берёт заказчика\n"
-        "своего контакта; без --priority приоритет берётся у выбранного заказчика (проектом — если своего\n"
-        "нет) и у контакта проекта.\n"
-        "Правило повтора: daily:N, weekly:N:1,3,5 (дни недели, пн=1), monthly:N:ДЕНЬ, yearly:МЕСЯЦ:ДЕНЬ.\n"
-        "Без команды запускается окно программы: zaro [--home ПАПКА] [--base ФАЙЛ] [--no-splash]\n"
-        "  --no-splash                              без паузы заставки при запуске\n"
-        "  --clock \"ДД.ММ.ГГГГ ЧЧ:ММ\"               часы программы идут с этого времени (проверка напоминаний)\n");
-}
+QString TCommandLine::Usage() { return TCommandHelp::Text(); }
+
+QString TCommandLine::VersionText() { return QStringLiteral("ZARO ") + kProgramVersion + QLatin1Char('\n'); }
 
 QString TCommandLine::UsageError(const QString& problem) {
     return QStringLiteral("Неверный вызов: ") + problem + QStringLiteral("\nПодробнее: zaro --help\n");
@@ -154,6 +117,10 @@ int TCommandLine::Run(const QStringList& arguments) {
     if (!FArgs.Parse(arguments)) return Usage(FArgs.Error);
     if (FArgs.Flag(QStringLiteral("help")) || FArgs.Word(0) == QLatin1String("help")) {
         FOut << Usage();
+        return 0;
+    }
+    if (FArgs.Flag(QStringLiteral("version"))) {
+        FOut << VersionText();
         return 0;
     }
     if (!ApplyHome(FArgs)) return Usage(QStringLiteral("пустая папка в --home"));

@@ -25,6 +25,10 @@ public:
     static QString Usage();
     // A wrong call's message and where the usage is, as the command line and the window print it.
     static QString UsageError(const QString& problem);
+    // "ZARO 1.0.0", for --version.
+    static QString VersionText();
+    // A word that names a base file rather than a command, as a file manager passes it to the window.
+    static bool IsBaseFile(const QString& word);
     // The base named by --base, a relative name taken from the current directory.
     static QString BaseOption(const TCliArguments& arguments);
 

@@ -1,6 +1,7 @@
 #include "app/widgets/WindowMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTextStream>
 #include <QThread>
@@ -26,8 +27,12 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     TCliArguments options;
     QTextStream err(stderr);
-    if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options)) {
-        err << TCommandLine::UsageError(options.Error.isEmpty() ? QStringLiteral("пустая папка в --home") : options.Error);
+    if (!options.Parse(arguments) || !TCommandLine::ApplyHome(options) || options.Words().size() > 1) {
+        QString problem = options.Error;
+        if (problem.isEmpty())
+            problem = options.Words().size() > 1 ? QStringLiteral("лишние слова ") + options.Words().mid(1).join(QLatin1Char(' '))
+                                                 : QStringLiteral("пустая папка в --home");
+        err << TCommandLine::UsageError(problem);
         return 2;
     }
     // The first start leaves the settings file where the user looks for it.
@@ -54,6 +59,8 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TdmMain data;
     data.SetPrompt(&prompt);
     if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(TCommandLine::BaseOption(options));
+    // A base opened from the file manager is used for this run, as --base is.
+    if (!options.Word(0).isEmpty()) data.Settings().SetDatabase(QDir::current().absoluteFilePath(options.Word(0)));
 
     splash->SetProgress(20, QStringLiteral("инициализация"));
     if (pause) QThread::msleep(1000);
