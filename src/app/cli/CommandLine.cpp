@@ -1,6 +1,7 @@
 #include "app/cli/CommandLine.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "model/DmMain.h"
 #include "model/ReferenceUse.h"
@@ -13,10 +14,27 @@ const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "cust
                             "customer", "person", "project", "reminders", "remind", "events", "event", "report", "export", "help"};
 }
 
+namespace {
+// A file manager starts the program with the base to open as its one word.
+bool IsBaseFileWord(const TCliArguments& parsed, const QString& workingFolder) {
+    if (parsed.Words().size() != 1 || kCommands.contains(parsed.Word(0))) return false;
+    const QString word = parsed.Word(0);
+    return word.endsWith(QLatin1Char('.') + TProgramFolder::BaseExtension(), Qt::CaseInsensitive) ||
+           QFileInfo(QDir(workingFolder).absoluteFilePath(word)).isFile();
+}
+}  // namespace
+
 bool TCommandLine::IsCommand(const QStringList& arguments) {
     TCliArguments parsed;
     parsed.Parse(arguments);
+    if (IsBaseFileWord(parsed, QDir::currentPath())) return false;
     return !parsed.Words().isEmpty() || parsed.Flag(QStringLiteral("help"));
+}
+
+QString TCommandLine::WindowBase(const TCliArguments& arguments, const QString& workingFolder) {
+    QString name = arguments.Value(QStringLiteral("base"));
+    if (name.isEmpty() && IsBaseFileWord(arguments, workingFolder)) name = arguments.Word(0);
+    return name.isEmpty() ? name : QDir::cleanPath(QDir(workingFolder).absoluteFilePath(name));
 }
 
 bool TCommandLine::ApplyHome(const TCliArguments& arguments) {
@@ -72,8 +90,11 @@ QString TCommandLine::Usage() {
         "своего контакта; без --priority приоритет берётся у выбранного заказчика (проектом — если своего\n"
         "нет) и у контакта проекта.\n"
         "Правило повтора: daily:N, weekly:N:1,3,5 (дни недели, пн=1), monthly:N:ДЕНЬ, yearly:МЕСЯЦ:ДЕНЬ.\n"
-        "Без команды запускается окно программы: zaro [--home ПАПКА] [--base ФАЙЛ] [--no-splash]\n"
+        "Без команды запускается окно программы: zaro [--home ПАПКА] [--base ФАЙЛ|ФАЙЛ] [--no-splash] [--minimized]\n"
         "  --no-splash                              без паузы заставки при запуске\n"
+        "  --minimized                              сразу свернуть в трей (так программа запускается при входе)\n"
+        "Окно для папки программы одно: повторный запуск выводит его вперёд и открывает в нём базу, если она\n"
+        "названа.\n"
         "  --clock \"ДД.ММ.ГГГГ ЧЧ:ММ\"               часы программы идут с этого времени (проверка напоминаний)\n");
 }
 

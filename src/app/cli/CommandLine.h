@@ -23,6 +23,9 @@ public:
     static bool ApplyHome(const TCliArguments& arguments);
     int Run(const QStringList& arguments);
     static QString Usage();
+    // The base a window start names, by --base or as its one word (as a file manager passes it),
+    // a relative name taken from workingFolder; empty when none is named.
+    static QString WindowBase(const TCliArguments& arguments, const QString& workingFolder);
     // The base named by --base, a relative name taken from the current directory.
     static QString BaseOption(const TCliArguments& arguments);
 

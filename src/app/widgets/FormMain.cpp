@@ -52,6 +52,12 @@
 
 namespace {
 
+// How long a start in the tray waits for the tray, and how often it looks.
+constexpr int kTrayWaitMs = 15000;
+constexpr int kTrayPollMs = 250;
+// How often another base named by a later start looks whether the open dialog has closed.
+constexpr int kModalPollMs = 500;
+
 QString TodayText() {
     return QLocale(QLocale::Russian).toString(DaysToDate(TClock::Today()), QStringLiteral("dd.MM.yy dddd"));
 }
@@ -486,6 +492,47 @@ void TFormMain::RestoreFromTray() {
     if (windowHandle() && windowHandle()->windowStates().testFlag(Qt::WindowMinimized))
         windowHandle()->setWindowStates(windowState());
     raise();
+}
+
+void TFormMain::StartMinimized() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        FTrayIcon->show();
+        return;
+    }
+    auto* wait = new QTimer(this);
+    wait->setInterval(kTrayPollMs);
+    connect(wait, &QTimer::timeout, this, [this, wait, polls = 0]() mutable {
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            FTrayIcon->show();
+        } else if (++polls < kTrayWaitMs / kTrayPollMs) {
+            return;
+        } else if (!isVisible()) {
+            showMinimized();
+        }
+        wait->deleteLater();
+    });
+    wait->start();
+}
+
+void TFormMain::ComeForward(const QString& base) {
+    RestoreFromTray();
+    activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (!base.isEmpty() && (!FData.IsConnected() || QFileInfo(base) != QFileInfo(FData.DatabasePath())))
+        OpenHandedBase(base);
+}
+
+void TFormMain::OpenHandedBase(const QString& base) {
+    // A dialog waiting for an answer keeps the base it works on: the other base opens after it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kModalPollMs, this, [this, base] { OpenHandedBase(base); });
+        return;
+    }
+    FData.Settings().SetDatabase(base);
+    OpenBase(true);
 }
 
 bool TFormMain::event(QEvent* event) {
