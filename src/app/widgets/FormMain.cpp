@@ -15,6 +15,7 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QWindow>
+#include <utility>
 
 #include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/DesktopNotifier.h"
@@ -399,9 +400,12 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CalcDayFactTime();
     RefreshDayTotals();
     FData.StartReminderTimer(60000);
-    // After the window has come up, so a waiting announcement does not hold up the start.
+    // After the window has come up, so a waiting announcement does not hold up the start. A
+    // window started in the tray makes it when it is first brought up.
     QTimer::singleShot(0, this, [this] {
-        if (FData.IsConnected()) ShowComingEvents(false);
+        if (!FData.IsConnected()) return;
+        if (isVisible()) ShowComingEvents(false);
+        else FComingEventsOnShow = true;
     });
     StartNewVersionCheck(FData);
 }
@@ -492,6 +496,10 @@ void TFormMain::RestoreFromTray() {
     if (windowHandle() && windowHandle()->windowStates().testFlag(Qt::WindowMinimized))
         windowHandle()->setWindowStates(windowState());
     raise();
+    if (std::exchange(FComingEventsOnShow, false))
+        QTimer::singleShot(0, this, [this] {
+            if (FData.IsConnected()) ShowComingEvents(false);
+        });
 }
 
 void TFormMain::StartMinimized() {

@@ -169,4 +169,6 @@ private:
     bool FPlacementRestored = false;
     bool FMaximizedBeforeTray = false;
     bool FQuitting = false;
+    // The start's announcement of the coming events waits for the window started in the tray.
+    bool FComingEventsOnShow = false;
 };

@@ -41,21 +41,30 @@ QSize WindowSize(const QString& id) {
     return QSize(value(QStringLiteral("Width")), value(QStringLiteral("Height")));
 }
 
-// The visible windows of that title, of one process or of any; the tray icon's window bears the
-// main window's title but is small.
-struct TWindows {
-    QStringList Large;
-    QStringList Small;
-};
-
-TWindows VisibleWindows(const QString& title, qint64 pid = 0) {
+// The visible windows of that title, of one process or of any, leaving out the small tray icon
+// window that bears the main window's title.
+QStringList VisibleWindows(const QString& title, qint64 pid = 0) {
     QStringList arguments{QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible")};
     if (pid) arguments << QStringLiteral("--pid") << QString::number(pid);
     arguments << QStringLiteral("--name") << QLatin1Char('^') + title + QLatin1Char('$');
-    TWindows windows;
+    QStringList windows;
     for (const QString& id : Run(QStringLiteral("xdotool"), arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        (WindowSize(id).width() > 200 ? windows.Large : windows.Small) << id;
+        if (WindowSize(id).width() > 200) windows << id;
     return windows;
+}
+
+// The program's icons the tray shows, of every running copy: its embedded windows of the program's
+// class at an icon's size (one taken out of the tray stays behind as a 1 pixel wide window).
+int TrayIcons() {
+    const QString tree = Run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    static const QRegularExpression icon(QStringLiteral("\\(\"zaro-gui\" \"ZARO\"\\)\\s+(\\d+)x(\\d+)"));
+    int count = 0;
+    for (auto match = icon.globalMatch(tree); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const int width = found.captured(1).toInt();
+        if (width > 1 && width < 100) ++count;
+    }
+    return count;
 }
 
 QString ActiveWindow() {
@@ -89,7 +98,8 @@ public:
         FProcess.start(QStringLiteral(ZARO_PROGRAM), QStringList{QStringLiteral("--home"), home} + arguments);
     }
     // A start through the shell, as the desktop starts an entry's Exec line.
-    TProgram(const QString& home, const QString& commandLine) {
+    TProgram(const QString& commandLine, bool throughShell, const QString& home) {
+        Q_ASSERT(throughShell);
         FProcess.setProcessEnvironment(ProgramEnvironment(home));
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
         FProcess.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec ") + commandLine});
@@ -107,8 +117,8 @@ public:
     QString WaitForWindow(const QString& title = QStringLiteral("ZARO"), int timeoutMs = 15000) {
         QDeadlineTimer deadline(timeoutMs);
         do {
-            const TWindows windows = VisibleWindows(title, Pid());
-            if (!windows.Large.isEmpty()) return windows.Large.first();
+            const QStringList windows = VisibleWindows(title, Pid());
+            if (!windows.isEmpty()) return windows.first();
             QTest::qWait(200);
         } while (!deadline.hasExpired() && Running());
         return QString();
@@ -196,7 +206,7 @@ void TestDesktopInstance::secondStartBringsTheFirstForward() {
     other.setWindowTitle(QStringLiteral("Другая программа"));
     if (fromTray) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), id});
-        QTRY_VERIFY_WITH_TIMEOUT(VisibleWindows(QStringLiteral("ZARO"), first.Pid()).Large.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleWindows(QStringLiteral("ZARO"), first.Pid()).isEmpty(), 10000);
     } else {
         other.resize(600, 400);
         other.show();
@@ -206,14 +216,13 @@ void TestDesktopInstance::secondStartBringsTheFirstForward() {
         QTRY_COMPARE(ActiveWindow(), QString::number(other.winId()));
     }
 
-    TProgram second(home.path(), {});
+    TProgram second(home.path(), QStringList());
     QVERIFY(second.EndsWithSuccess());
     QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(), id, 10000);
     QVERIFY(first.Running());
     // One main window and one tray icon on the whole desktop.
-    const TWindows windows = VisibleWindows(QStringLiteral("ZARO"));
-    QCOMPARE(windows.Large, QStringList{id});
-    QCOMPARE(windows.Small.size(), 1);
+    QCOMPARE(VisibleWindows(QStringLiteral("ZARO")), QStringList{id});
+    QCOMPARE(TrayIcons(), 1);
 }
 
 void TestDesktopInstance::secondStartWithAnotherBaseOpensItThere_data() {
@@ -241,7 +250,7 @@ void TestDesktopInstance::secondStartWithAnotherBaseOpensItThere() {
     QTRY_VERIFY_WITH_TIMEOUT(OpenFiles(first.Pid()).contains(otherBase), 10000);
     QVERIFY(!OpenFiles(first.Pid()).contains(firstBase));
     QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(), id, 10000);
-    QCOMPARE(VisibleWindows(QStringLiteral("ZARO")).Large, QStringList{id});
+    QCOMPARE(VisibleWindows(QStringLiteral("ZARO")), QStringList{id});
 }
 
 void TestDesktopInstance::killedProgramDoesNotBlockTheNextStart() {
@@ -260,9 +269,9 @@ void TestDesktopInstance::killedProgramDoesNotBlockTheNextStart() {
     QVERIFY(!id.isEmpty());
     QVERIFY(next.Running());
     // And it is the one running now: a third start brings it forward.
-    TProgram third(home.path(), {});
+    TProgram third(home.path(), QStringList());
     QVERIFY(third.EndsWithSuccess());
-    QCOMPARE(VisibleWindows(QStringLiteral("ZARO")).Large, QStringList{id});
+    QCOMPARE(VisibleWindows(QStringLiteral("ZARO")), QStringList{id});
 }
 
 void TestDesktopInstance::autostartSettingWritesAndRemovesTheEntry() {
@@ -324,24 +333,34 @@ void TestDesktopInstance::startAtLoginShowsOnlyTheTrayIconAndReminds() {
     QVERIFY(!exec.isEmpty() && !exec.contains(QLatin1Char('\\')) && !exec.contains(QLatin1Char('%')));
     // The demonstration base reminds of today's 10:00 job at 09:45; the clock starts a minute before.
     const QString clock = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 09:44");
-    TProgram atLogin(home.path(), exec + QStringLiteral(" --clock '") + clock + QLatin1Char('\''));
+    TProgram atLogin(exec + QStringLiteral(" --clock '") + clock + QLatin1Char('\''), true, home.path());
 
-    QTRY_COMPARE_WITH_TIMEOUT(VisibleWindows(QStringLiteral("ZARO"), atLogin.Pid()).Small.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(TrayIcons(), 1, 15000);
     // Only the tray icon: the main window does not come up, nor the splash.
     QVERIFY(atLogin.WaitForWindow(QStringLiteral("ZARO"), 2000).isEmpty());
     QVERIFY(atLogin.Running());
-    QVERIFY(VisibleWindows(QStringLiteral(".*"), atLogin.Pid()).Large.isEmpty());
+    // Nor the announcement of the coming events, which waits until the window is brought up.
+    QStringList shown;
+    for (const QString& window : VisibleWindows(QStringLiteral(".*"), atLogin.Pid()))
+        shown << Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed();
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral(", "))));
 
     // A second start at login (a second session's autostart) leaves it as it is.
     TProgram again(home.path(), {QStringLiteral("--minimized")});
     QVERIFY(again.EndsWithSuccess());
-    QVERIFY(VisibleWindows(QStringLiteral("ZARO"), atLogin.Pid()).Large.isEmpty());
+    QVERIFY(VisibleWindows(QStringLiteral("ZARO"), atLogin.Pid()).isEmpty());
 
     const QString popUp = atLogin.WaitForWindow(QStringLiteral("Напоминание"), 90000);
     QVERIFY2(!popUp.isEmpty(), "no reminder within the minute");
     QTest::qWait(500);
-    QCOMPARE(VisibleWindows(QStringLiteral("Напоминание")).Large, QStringList{popUp});
-    QCOMPARE(VisibleWindows(QStringLiteral("ZARO")).Small.size(), 1);
+    QCOMPARE(VisibleWindows(QStringLiteral("Напоминание")), QStringList{popUp});
+    QCOMPARE(TrayIcons(), 1);
+
+    // Brought up by a start from the menu, the window makes the announcement it kept.
+    TProgram fromMenu(home.path(), QStringList());
+    QVERIFY(fromMenu.EndsWithSuccess());
+    QVERIFY(!atLogin.WaitForWindow(QStringLiteral("ZARO")).isEmpty());
+    QVERIFY(!atLogin.WaitForWindow(QStringLiteral("Ближайшие события")).isEmpty());
 }
 
 int main(int argc, char** argv) {
