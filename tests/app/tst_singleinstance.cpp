@@ -52,10 +52,14 @@ int Mode(const QString& path) {
     return lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
-// The worker of the race: one of several programs started at the same moment on one folder.
-int RunRace(const QString& folder, int starts) {
+// The worker of the race: one of several programs started at the same moment on one folder. It
+// says it is ready, then starts as soon as the go file appears.
+int RunRace(const QString& folder, int starts, const QString& go) {
     TSingleInstance instance(folder);
     QTextStream out(stdout);
+    out << "ready\n";
+    out.flush();
+    while (!QFileInfo::exists(go)) usleep(200);
     switch (instance.Start({QStringLiteral("--no-splash")}, QDir::currentPath())) {
     case TSingleInstance::TStart::HandedOver:
         out << "handed\n";
@@ -91,7 +95,7 @@ int RunOtherUser(const QString& folder, const QString& othersSocket) {
 }
 
 int RunWorker(const QStringList& arguments) {
-    if (arguments.value(0) == QLatin1String("race")) return RunRace(arguments.value(1), arguments.value(2).toInt());
+    if (arguments.value(0) == QLatin1String("race")) return RunRace(arguments.value(1), arguments.value(2).toInt(), arguments.value(3));
     if (arguments.value(0) == QLatin1String("other-user")) return RunOtherUser(arguments.value(1), arguments.value(2));
     return 2;
 }
@@ -196,10 +200,16 @@ void TestSingleInstance::socketIsTheUsersOnly() {
 
 void TestSingleInstance::simultaneousStartsHaveOneWinner() {
     QTemporaryDir folder;
-    constexpr int kStarts = 6;
+    constexpr int kStarts = 8;
+    const QString go = folder.filePath(QStringLiteral("go"));
     std::vector<std::unique_ptr<QProcess>> starts;
     for (int i = 0; i < kStarts; ++i)
-        starts.push_back(StartWorker({QStringLiteral("race"), folder.path(), QString::number(kStarts)}));
+        starts.push_back(StartWorker({QStringLiteral("race"), folder.path(), QString::number(kStarts), go}));
+    for (auto& start : starts) {
+        while (!start->canReadLine() && start->state() == QProcess::Running) start->waitForReadyRead(1000);
+        QCOMPARE(start->readLine(), QByteArray("ready\n"));
+    }
+    QFile(go).open(QIODevice::WriteOnly);
     QStringList results;
     for (auto& start : starts) {
         start->waitForFinished(90000);
