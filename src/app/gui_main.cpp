@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 
-#include "app/DesktopId.h"
 #include "app/GraphicalSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/widgets/WindowMain.h"
+#include "storage/DesktopId.h"
 
 // The window program, started by `zaro` when no command is given.
 int main(int argc, char* argv[]) {
@@ -27,6 +27,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("ZARO"));
     // The desktop matches the window to the menu entry by this name (and by the window class, which
     // is the application name).
-    QGuiApplication::setDesktopFileName(kDesktopId);
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
     return RunWindow(argc, argv, arguments);
 }

@@ -3,7 +3,7 @@
 namespace {
 // Options that stand alone; every other option takes the next argument as its value.
 const QSet<QString> kFlags{"json", "csv", "demo", "leaves", "yes", "no", "approx", "firm", "series",
-                           "no-splash", "open", "help", "no-remind", "clear-start", "clear-repeat",
+                           "no-splash", "minimized", "open", "help", "no-remind", "clear-start", "clear-repeat",
                            "overdue", "must-start", "without-jobs", "by-attention", "due", "version"};
 }  // namespace
 

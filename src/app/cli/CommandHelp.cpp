@@ -93,13 +93,14 @@ const QList<QString>& TCommandHelp::Notes() {
 }
 
 QString TCommandHelp::WindowSynopsis() {
-    return QStringLiteral("zaro [--home ПАПКА] [--base ФАЙЛ] [--no-splash] [ФАЙЛ.zaro]");
+    return QStringLiteral("zaro [--home ПАПКА] [--base ФАЙЛ] [--no-splash] [--minimized] [ФАЙЛ.zaro]");
 }
 
 const QList<TCommandHelp::TEntry>& TCommandHelp::WindowOptions() {
     static const QList<TEntry> entries{
         {"ФАЙЛ.zaro", "открыть эту базу (как --base)"},
         {"--no-splash", "без паузы заставки при запуске"},
+        {"--minimized", "сразу свернуть в трей (так программа запускается при входе)"},
         {"--clock \"ДД.ММ.ГГГГ ЧЧ:ММ\"", "часы программы идут с этого времени (проверка напоминаний)"},
     };
     return entries;
@@ -122,6 +123,8 @@ QString TCommandHelp::Text() {
     for (const QString& note : Notes()) text += note + QLatin1Char('\n');
     text += QStringLiteral("Без команды запускается окно программы: ") + WindowSynopsis() + QLatin1Char('\n');
     AppendEntries(text, WindowOptions());
+    text += QStringLiteral("Окно для папки программы одно: повторный запуск выводит его вперёд и открывает в нём\n"
+                           "базу, если она названа.\n");
     text += QStringLiteral("Код возврата:\n");
     AppendEntries(text, ExitCodes());
     return text;

@@ -1,6 +1,7 @@
 #include "app/cli/CommandLine.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/cli/CommandHelp.h"
 #include "model/DmMain.h"
@@ -15,17 +16,33 @@ const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "cust
                             "customer", "person", "project", "reminders", "remind", "events", "event", "report", "export", "help"};
 }
 
+namespace {
+// A file manager starts the program with the base to open as its one word.
+bool IsBaseFileWord(const TCliArguments& parsed, const QString& workingFolder) {
+    if (parsed.Words().size() != 1 || kCommands.contains(parsed.Word(0))) return false;
+    const QString word = parsed.Word(0);
+    return word.endsWith(QLatin1Char('.') + TProgramFolder::BaseExtension(), Qt::CaseInsensitive) ||
+           QFileInfo(QDir(workingFolder).absoluteFilePath(word)).isFile();
+}
+}  // namespace
+
 bool TCommandLine::IsCommand(const QStringList& arguments) {
     TCliArguments parsed;
     parsed.Parse(arguments);
     if (parsed.Flag(QStringLiteral("help")) || parsed.Flag(QStringLiteral("version"))) return true;
     // A lone base file (as a file manager passes it) is for the window.
-    if (parsed.Words().size() == 1 && IsBaseFile(parsed.Word(0))) return false;
+    if (IsBaseFileWord(parsed, QDir::currentPath())) return false;
     return !parsed.Words().isEmpty();
 }
 
 bool TCommandLine::IsBaseFile(const QString& word) {
     return !kCommands.contains(word) && word.endsWith(QLatin1Char('.') + TProgramFolder::BaseExtension(), Qt::CaseInsensitive);
+}
+
+QString TCommandLine::WindowBase(const TCliArguments& arguments, const QString& workingFolder) {
+    QString name = arguments.Value(QStringLiteral("base"));
+    if (name.isEmpty() && IsBaseFileWord(arguments, workingFolder)) name = arguments.Word(0);
+    return name.isEmpty() ? name : QDir::cleanPath(QDir(workingFolder).absoluteFilePath(name));
 }
 
 bool TCommandLine::ApplyHome(const TCliArguments& arguments) {

@@ -29,6 +29,9 @@ public:
     static QString VersionText();
     // A word that names a base file rather than a command, as a file manager passes it to the window.
     static bool IsBaseFile(const QString& word);
+    // The base a window start names, by --base or as its one word (as a file manager passes it),
+    // a relative name taken from workingFolder; empty when none is named.
+    static QString WindowBase(const TCliArguments& arguments, const QString& workingFolder);
     // The base named by --base, a relative name taken from the current directory.
     static QString BaseOption(const TCliArguments& arguments);
 

@@ -15,6 +15,7 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QWindow>
+#include <utility>
 
 #include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/DesktopNotifier.h"
@@ -51,6 +52,12 @@
 #include "app/NewVersionNotice.h"
 
 namespace {
+
+// How long a start in the tray waits for the tray, and how often it looks.
+constexpr int kTrayWaitMs = 15000;
+constexpr int kTrayPollMs = 250;
+// How often another base named by a later start looks whether the open dialog has closed.
+constexpr int kModalPollMs = 500;
 
 QString TodayText() {
     return QLocale(QLocale::Russian).toString(DaysToDate(TClock::Today()), QStringLiteral("dd.MM.yy dddd"));
@@ -393,9 +400,12 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CalcDayFactTime();
     RefreshDayTotals();
     FData.StartReminderTimer(60000);
-    // After the window has come up, so a waiting announcement does not hold up the start.
+    // After the window has come up, so a waiting announcement does not hold up the start. A
+    // window started in the tray makes it when it is first brought up.
     QTimer::singleShot(0, this, [this] {
-        if (FData.IsConnected()) ShowComingEvents(false);
+        if (!FData.IsConnected()) return;
+        if (isVisible()) ShowComingEvents(false);
+        else FComingEventsOnShow = true;
     });
     StartNewVersionCheck(FData);
 }
@@ -486,6 +496,51 @@ void TFormMain::RestoreFromTray() {
     if (windowHandle() && windowHandle()->windowStates().testFlag(Qt::WindowMinimized))
         windowHandle()->setWindowStates(windowState());
     raise();
+    if (std::exchange(FComingEventsOnShow, false))
+        QTimer::singleShot(0, this, [this] {
+            if (FData.IsConnected()) ShowComingEvents(false);
+        });
+}
+
+void TFormMain::StartMinimized() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        FTrayIcon->show();
+        return;
+    }
+    auto* wait = new QTimer(this);
+    wait->setInterval(kTrayPollMs);
+    connect(wait, &QTimer::timeout, this, [this, wait, polls = 0]() mutable {
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            FTrayIcon->show();
+        } else if (++polls < kTrayWaitMs / kTrayPollMs) {
+            return;
+        } else if (!isVisible()) {
+            showMinimized();
+        }
+        wait->deleteLater();
+    });
+    wait->start();
+}
+
+void TFormMain::ComeForward(const QString& base) {
+    RestoreFromTray();
+    activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (!base.isEmpty() && (!FData.IsConnected() || QFileInfo(base) != QFileInfo(FData.DatabasePath())))
+        OpenHandedBase(base);
+}
+
+void TFormMain::OpenHandedBase(const QString& base) {
+    // A dialog waiting for an answer keeps the base it works on: the other base opens after it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kModalPollMs, this, [this, base] { OpenHandedBase(base); });
+        return;
+    }
+    FData.Settings().SetDatabase(base);
+    OpenBase(true);
 }
 
 bool TFormMain::event(QEvent* event) {

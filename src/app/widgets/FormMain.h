@@ -53,6 +53,12 @@ public:
     void HideOtherWindows();
     void ShowOtherWindows();
     void RestoreFromTray();
+    // The start at login: only the tray icon shows. At login the tray may come up after the
+    // program, so it is waited for a little before the window is minimised as usual instead.
+    void StartMinimized();
+    // Another start of the program for this folder: the window comes forward from wherever it
+    // is (the tray included), on the named base when one is named and it is not the open one.
+    void ComeForward(const QString& base);
 
     QAction* ActionNewJob;
     QAction* ActionNewTask;
@@ -138,6 +144,9 @@ private:
     void ShowToday();
     bool ChooseBaseFile(const QString& caption, QString& path);
     void OpenChosenBase(const QString& path);
+    // Opens the base a later start named, once no dialog waits for an answer; not stored as the
+    // configured one, as with --base.
+    void OpenHandedBase(const QString& base);
     // Carries an old .mdb base into a new one beside it and opens that.
     void OpenOldBase(const QString& mdbPath);
     // OpenUrl, with a message when the desktop cannot open the address.
@@ -160,4 +169,6 @@ private:
     bool FPlacementRestored = false;
     bool FMaximizedBeforeTray = false;
     bool FQuitting = false;
+    // The start's announcement of the coming events waits for the window started in the tray.
+    bool FComingEventsOnShow = false;
 };

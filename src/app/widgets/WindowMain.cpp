@@ -6,6 +6,9 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <memory>
+
+#include "app/SingleInstance.h"
 #include "app/cli/CommandLine.h"
 #include "ui/widgets/ChangeEvent.h"
 #include "ui/widgets/DialogPrompt.h"
@@ -17,6 +20,7 @@
 #include "model/DmMain.h"
 #include "storage/Clock.h"
 #include "storage/DefaultIni.h"
+#include "storage/ProgramFolder.h"
 
 int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TZaroApplication app(argc, argv);
@@ -37,7 +41,9 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     }
     // The first start leaves the settings file where the user looks for it.
     WriteDefaultIni();
-    const bool pause = !options.Flag(QStringLiteral("no-splash"));
+    // At login the program comes up in the tray, without the splash.
+    const bool minimized = options.Flag(QStringLiteral("minimized"));
+    const bool pause = !options.Flag(QStringLiteral("no-splash")) && !minimized;
     if (options.Has(QStringLiteral("clock"))) {
         const QDateTime start = QDateTime::fromString(options.Value(QStringLiteral("clock")), QStringLiteral("dd.MM.yyyy hh:mm"));
         if (!start.isValid()) {
@@ -47,29 +53,52 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
         TClock::StartAt(DateTimeToDays(start));
     }
 
-    auto* splash = new TFormAboutZARO(QString());
-    splash->SetProgressMode(100);
-    splash->adjustSize();
-    splash->move(splash->screen()->availableGeometry().center() - splash->rect().center());
-    splash->show();
-    splash->SetProgress(0, QString());
+    // A window already running for this program folder takes the start over.
+    TSingleInstance instance(TProgramFolder::Path());
+    switch (instance.Start(arguments, QDir::currentPath())) {
+    case TSingleInstance::TStart::HandedOver:
+        return 0;
+    case TSingleInstance::TStart::Failed:
+        err << QStringLiteral("Нет связи с уже запущенным окном программы (%1); открывается новое окно.\n").arg(instance.Error());
+        err.flush();
+        break;
+    case TSingleInstance::TStart::First:
+        break;
+    }
+
+    std::unique_ptr<TFormAboutZARO> splash;
+    if (!minimized) {
+        splash = std::make_unique<TFormAboutZARO>(QString());
+        splash->SetProgressMode(100);
+        splash->adjustSize();
+        splash->move(splash->screen()->availableGeometry().center() - splash->rect().center());
+        splash->show();
+        splash->SetProgress(0, QString());
+    }
 
     TDialogPrompt prompt;
     TChangeEvent::Install();
     TdmMain data;
     data.SetPrompt(&prompt);
-    if (options.Has(QStringLiteral("base"))) data.Settings().SetDatabase(TCommandLine::BaseOption(options));
-    // A base opened from the file manager is used for this run, as --base is.
-    if (!options.Word(0).isEmpty()) data.Settings().SetDatabase(QDir::current().absoluteFilePath(options.Word(0)));
+    const QString base = TCommandLine::WindowBase(options, QDir::currentPath());
+    if (!base.isEmpty()) data.Settings().SetDatabase(base);
 
-    splash->SetProgress(20, QStringLiteral("инициализация"));
+    if (splash) splash->SetProgress(20, QStringLiteral("инициализация"));
     if (pause) QThread::msleep(1000);
-    splash->SetProgress(50, QStringLiteral("Обновление приоритетов"));
-    delete splash;
+    if (splash) splash->SetProgress(50, QStringLiteral("Обновление приоритетов"));
+    splash.reset();
 
     InstallEditors(data, prompt);
     TFormMain window(data, CreateMainView);
-    window.show();
+    if (minimized) window.StartMinimized();
+    else window.show();
     window.OpenBase(false);
+    instance.SetHandler([&window](const QStringList& later, const QString& workingFolder) {
+        TCliArguments request;
+        request.Parse(later);
+        // The start at login finds the program already running: it stays as it is.
+        if (request.Flag(QStringLiteral("minimized"))) return;
+        window.ComeForward(TCommandLine::WindowBase(request, workingFolder));
+    });
     return app.exec();
 }

@@ -37,6 +37,7 @@ TFormSettings::TFormSettings(TdmMain& data, QWidget* parent)
       DateTimePickerMinJobDurationForShowInWorkDay(TimePicker()),
       dtpScroll(TimePicker()),
       RadioGroupMainView(new QButtonGroup(this)),
+      CheckBoxAutostart(new QCheckBox(QStringLiteral("Запускать при входе в систему"))),
       TabSheetEvents(new QWidget),
       CheckBoxEventOnlyOnce(new QCheckBox(QStringLiteral("Выводить события один раз в день"))),
       CheckBoxEventYestoday(new QCheckBox(QStringLiteral("Показывать вчерашние события "))),
@@ -103,6 +104,7 @@ QWidget* TFormSettings::CreateMainTab() {
     grid->addWidget(defaults, 0, 1);
     grid->addWidget(scale, 1, 0);
     grid->addWidget(mainView, 1, 1);
+    grid->addWidget(CheckBoxAutostart, 2, 0, 1, 2);
     return TabSheetMain;
 }
 
@@ -149,7 +151,8 @@ void TFormSettings::ConnectChanges() {
     for (QComboBox* combo : {ComboBoxCustomer, ComboBoxPlace})
         connect(combo, &QComboBox::currentIndexChanged, this, changed);
     for (QSpinBox* spin : {sescale, SpinEditDaysBefor}) connect(spin, &QSpinBox::valueChanged, this, changed);
-    for (QCheckBox* box : {CheckBoxEventOnlyOnce, CheckBoxEventYestoday, CheckBoxNotifyNewVer, CheckBoxNotifyNewVerBetta})
+    for (QCheckBox* box :
+         {CheckBoxEventOnlyOnce, CheckBoxEventYestoday, CheckBoxNotifyNewVer, CheckBoxNotifyNewVerBetta, CheckBoxAutostart})
         connect(box, &QCheckBox::toggled, this, changed);
     connect(RadioGroupMainView, &QButtonGroup::idToggled, this, changed);
 }

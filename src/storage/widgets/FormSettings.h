@@ -12,7 +12,7 @@ class QTimeEdit;
 class TZAROSettings;
 
 // The program settings: working day, defaults of new jobs, calendar scale, first view, events
-// announcement and new-version notice. Edits the live settings object, so new values apply
+// announcement, new-version notice and the start at login. Edits the live settings object, so new values apply
 // wherever they are next read; saving writes the user's store, the ini file and the open base.
 class TFormSettings : public TFormBaseEdit {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
     QTimeEdit* const DateTimePickerMinJobDurationForShowInWorkDay;
     QTimeEdit* const dtpScroll;
     QButtonGroup* const RadioGroupMainView;
+    // Read from and written to the desktop's autostart entry itself.
+    QCheckBox* const CheckBoxAutostart;
 
     QWidget* const TabSheetEvents;
     QCheckBox* const CheckBoxEventOnlyOnce;
@@ -54,6 +56,8 @@ private:
     QWidget* CreateUpdatesTab();
     void ConnectChanges();
     void ActionNotifyNewVerExecute(bool checked);
+    // Writes or removes the autostart entry when the box differs from it; false after telling why.
+    bool SaveAutostart();
 
     TZAROSettings* FSettings = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QTimeEdit>
 
 #include "model/DmMain.h"
+#include "storage/AutostartEntry.h"
 #include "storage/DatabaseError.h"
 #include "storage/DayCount.h"
 #include "storage/Prompt.h"
@@ -21,6 +22,20 @@ QTime ToTime(TDateTime value) { return QTime::fromMSecsSinceStartOfDay(static_ca
 TDateTime FromTime(const QTime& time) { return EncodeTime(time.hour(), time.minute()); }
 
 }  // namespace
+
+bool TFormSettings::SaveAutostart() {
+    // Only a change is written: an entry the user edited by hand stays as it is.
+    const bool wanted = CheckBoxAutostart->isChecked();
+    if (wanted == TAutostartEntry::IsEnabled()) return true;
+    QString error;
+    const bool done = wanted ? TAutostartEntry::Enable(TAutostartEntry::RunningProgram(),
+                                                       TAutostartEntry::ProgramFolderArguments(), error)
+                             : TAutostartEntry::Disable(error);
+    if (!done)
+        Data().Prompt().Error(QStringLiteral("Не удалось изменить запуск при входе в систему (%1): %2")
+                                  .arg(TAutostartEntry::FilePath(), error));
+    return done;
+}
 
 void TFormSettings::LoadFromObject() {
     FLoadingData = true;
@@ -47,11 +62,13 @@ void TFormSettings::LoadFromObject() {
         sescale->setValue(settings.ScaleCalendarInHour);
         if (QAbstractButton* view = RadioGroupMainView->button(settings.MainView - 1)) view->setChecked(true);
     }
+    CheckBoxAutostart->setChecked(TAutostartEntry::IsEnabled());
     TFormBaseEdit::LoadFromObject();
 }
 
 bool TFormSettings::SaveToObject() {
     if (!FSettings) return false;
+    if (!SaveAutostart()) return false;
     TZAROSettings& settings = *FSettings;
     // An empty list (no base open) or no choice leaves the stored default as it was.
     if (ComboBoxCustomer->currentIndex() >= 0) settings.DefaultCustomer = SelectedItemId(*ComboBoxCustomer);

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "model/DmMain.h"
+#include "storage/AutostartEntry.h"
 #include "storage/widgets/FormSettings.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
@@ -48,6 +49,27 @@ void ShowTab(TFormSettings& form, QWidget* tab) {
 // Clicks the box itself: a check box stretched across its tab takes clicks only on its text.
 void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
+// The desktop's autostart folder inside the test's program folder while it lives.
+class TConfigHome {
+public:
+    explicit TConfigHome(TTestHome& home) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path(QStringLiteral("config"))));
+    }
+    ~TConfigHome() { qunsetenv("XDG_CONFIG_HOME"); }
+};
+
+void WriteEntry(const QString& text) {
+    QDir().mkpath(QFileInfo(TAutostartEntry::FilePath()).absolutePath());
+    QFile file(TAutostartEntry::FilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QString ReadEntry() {
+    QFile file(TAutostartEntry::FilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 void ClickSave(TFormSettings& form) {
     QVERIFY(form.ButtonSave()->isEnabled());
     QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
@@ -66,6 +88,9 @@ private Q_SLOTS:
     void defaultsChosenFromOpenBase();
     void withoutBaseDefaultsKept();
     void failedBaseWriteKeepsDialogModified();
+    void autostartBoxIsTheEntry_data();
+    void autostartBoxIsTheEntry();
+    void refusedAutostartWriteSavesNothing();
 };
 
 void TestFormSettings::scaleHeldWithinLimits_data() {
@@ -218,6 +243,74 @@ void TestFormSettings::failedBaseWriteKeepsDialogModified() {
     QVERIFY(form.ButtonSave()->isEnabled());
     QCOMPARE(home.Prompt.Errors.size(), 1);
     QVERIFY(!data.InTransaction());
+    QCOMPARE(data.GetConfigNumber(QStringLiteral("seoo"), -1), -1.0);
+}
+
+void TestFormSettings::autostartBoxIsTheEntry_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("shown");
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=ZARO\nExec=/opt/zaro --minimized\n");
+    QTest::newRow("no entry") << QString() << false;
+    QTest::newRow("an entry") << entry << true;
+    QTest::newRow("an entry hidden") << entry + QStringLiteral("Hidden=true\n") << false;
+    QTest::newRow("an entry the desktop turned off") << entry + QStringLiteral("X-GNOME-Autostart-enabled=false\n") << false;
+}
+
+void TestFormSettings::autostartBoxIsTheEntry() {
+    QFETCH(QString, entry);
+    QFETCH(bool, shown);
+    TTestHome home;
+    TConfigHome config(home);
+    if (!entry.isNull()) WriteEntry(entry);
+    TdmMain& data = home.Data();
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    QCOMPARE(form.CheckBoxAutostart->text(), QStringLiteral("Запускать при входе в систему"));
+    QCOMPARE(form.CheckBoxAutostart->isChecked(), shown);
+    QVERIFY(!form.Modified());
+
+    ClickBox(form.CheckBoxAutostart);
+    QVERIFY(form.Modified());
+    ClickSave(form);
+    QCOMPARE(TAutostartEntry::IsEnabled(), !shown);
+    if (shown) {
+        QVERIFY(!QFile::exists(TAutostartEntry::FilePath()));
+    } else {
+        // The entry starts this very program on this program folder, to the tray.
+        const QString written = ReadEntry();
+        QVERIFY2(written.contains(QStringLiteral("\nExec=") + QCoreApplication::applicationFilePath() +
+                                  QStringLiteral(" --home ") + home.Path() + QStringLiteral(" --minimized\n")),
+                 qPrintable(written));
+    }
+    QVERIFY(home.Prompt.Errors.isEmpty());
+
+    // A file removed by hand meanwhile shows as off the next time.
+    QFile::remove(TAutostartEntry::FilePath());
+    TFormSettings again(data);
+    QVERIFY(ShowDialog(again, data));
+    QVERIFY(!again.CheckBoxAutostart->isChecked());
+}
+
+void TestFormSettings::refusedAutostartWriteSavesNothing() {
+    TTestHome home;
+    TConfigHome config(home);
+    // A file stands where the autostart folder should be made.
+    QDir().mkpath(home.Path(QStringLiteral("config")));
+    QFile blocker(home.Path(QStringLiteral("config/autostart")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TdmMain& data = home.Data();
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    ClickBox(form.CheckBoxAutostart);
+    ShowTab(form, form.TabSheetEvents);
+    ClickBox(form.CheckBoxEventOnlyOnce);
+    QTest::mouseClick(form.ButtonSave(), Qt::LeftButton);
+    QVERIFY(form.Modified());
+    QVERIFY(form.CheckBoxAutostart->isChecked());
+    QCOMPARE(home.Prompt.Errors.size(), 1);
+    QVERIFY2(home.Prompt.Errors[0].startsWith(QStringLiteral("Не удалось изменить запуск при входе в систему")),
+             qPrintable(home.Prompt.Errors[0]));
     QCOMPARE(data.GetConfigNumber(QStringLiteral("seoo"), -1), -1.0);
 }
 
