@@ -28,6 +28,8 @@ public:
 
 private:
     int RunCommand(const QString& command);
+    // Whether the command reads settings from the user's files beyond the base's name.
+    bool NeedsUserSettings(const QString& command) const;
     int Usage(const QString& problem);
     bool OpenBase(TdmMain& data);
     int RunBase(TdmMain& data);

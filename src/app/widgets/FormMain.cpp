@@ -393,11 +393,13 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CalcDayFactTime();
     RefreshDayTotals();
     FData.StartReminderTimer(60000);
-    // After the window has come up, so a waiting announcement does not hold up the start.
+    // After the window has come up, so a waiting announcement does not hold up the start, nor
+    // setting up the network for the question about a new version.
     QTimer::singleShot(0, this, [this] {
-        if (FData.IsConnected()) ShowComingEvents(false);
+        if (!FData.IsConnected()) return;
+        StartNewVersionCheck(FData);
+        ShowComingEvents(false);
     });
-    StartNewVersionCheck(FData);
 }
 
 void TFormMain::SetMainView(int view) {
