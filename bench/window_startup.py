@@ -65,7 +65,11 @@ def run_once(argv, env):
             chunk = os.read(proc.stderr.fileno(), 65536)
             if not chunk:
                 proc.wait()
-                return None, "exit %s: %s" % (proc.returncode, buffer.decode(errors="replace").strip()[:200])
+                if proc.returncode == 2:
+                    return None, "the program rejects the option (exit 2, usage)"
+                # The program's last words, on one line of the table.
+                said = [line for line in buffer.decode(errors="replace").splitlines() if line.strip()]
+                return None, "exit %s: %s" % (proc.returncode, " ".join(said[-1:]).replace("|", "/")[:120])
             buffer += chunk
             if b"first window\n" in buffer:
                 first = time.monotonic() - start
