@@ -312,7 +312,7 @@ int main(int argc, char** argv) {
     if (!shell.isEmpty()) {
         sqliteShell = int(cases.size());
         cases.push_back({QStringLiteral("floor: the sqlite3 shell, one statement"), {shell, base, readOne},
-                         QStringLiteral("sqlite3 BASE \"%1\"").arg(readOne)});
+                         QStringLiteral("sqlite3 BASE \"%1\"").arg(readOne), 0, 0, {}});
     }
     if (!floors.isEmpty()) {
         const struct {
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
                              {"zaro-floor-qtsql", "floor: the same through Qt SQL's QSQLITE driver"}};
         for (const auto& p : floorPrograms)
             cases.push_back({QString::fromUtf8(p.What), {QDir(floors).filePath(QString::fromLatin1(p.Name)), base},
-                             QString::fromLatin1(p.Name) + QStringLiteral(" BASE")});
+                             QString::fromLatin1(p.Name) + QStringLiteral(" BASE"), 0, 0, {}});
         qtSqlFloor = int(cases.size()) - 1;
     }
     const QString today = FormatIsoDate(d.Today), busy = FormatIsoDate(d.BusyDay);
@@ -342,11 +342,11 @@ int main(int argc, char** argv) {
         shellMonth = int(cases.size());
         cases.push_back({QStringLiteral("the month's rows through the sqlite3 shell as JSON"),
                          {shell, QStringLiteral("-json"), base, monthRows},
-                         QStringLiteral("sqlite3 -json BASE \"select … the month's jobs …\"")});
+                         QStringLiteral("sqlite3 -json BASE \"select … the month's jobs …\""), 0, 0, {}});
     }
     auto command = [&](const QString& what, const QStringList& words, double goalMs, double goalMb = 0) {
         cases.push_back({what, QStringList{zaro, QStringLiteral("--home"), home, QStringLiteral("--base"), base} + words,
-                         QStringLiteral("zaro ") + words.join(QLatin1Char(' ')), goalMs, goalMb});
+                         QStringLiteral("zaro ") + words.join(QLatin1Char(' ')), goalMs, goalMb, {}});
         if (qtSqlFloor >= 0) cases.back().Ratios << TRatio{qtSqlFloor, QStringLiteral("Qt SQL floor")};
     };
     const QString from = QStringLiteral("--from"), to = QStringLiteral("--to");
