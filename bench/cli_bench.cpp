@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -35,8 +36,16 @@ const char kUsage[] =
     "  --scale F     size of the generated base (1 = ten years, 100,000 jobs)\n"
     "  --runs N      timed runs of each command (default 30; at least 5, fewer once a command\n"
     "                has taken 10 s)\n"
-    "  --interleave  runs in rounds over all commands instead of each command's back to back\n"
+    "  --interleave  runs in rounds over all commands instead of each command's back to back;\n"
+    "                ratios are then the median of each round's ratio\n"
     "  --out FILE    also write the table there\n";
+
+// A command's time divided by another's: round by round when the commands ran in rounds.
+struct TRatio {
+    int Against = -1;  // index of the other case
+    QString Name;      // what the other case is, as the table says it
+    double Goal = 0;   // 0: no goal
+};
 
 struct TCase {
     QString What;
@@ -44,6 +53,7 @@ struct TCase {
     QString Shown;        // the command as the table shows it
     double GoalMs = 0;    // 0: no goal
     double GoalMb = 0;
+    QList<TRatio> Ratios;
 };
 
 struct TFigures {
@@ -53,6 +63,7 @@ struct TFigures {
     double MedianMs = 0, MinMs = 0, MaxMs = 0, CpuMs = 0;
     double PeakMb = 0;
     qint64 OutputBytes = 0;
+    std::vector<double> Wall;  // every timed run, in order
 };
 
 struct TRun {
@@ -94,6 +105,16 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Round by round when both ran as often (in rounds), else the ratio of the medians.
+double RatioOf(const TFigures& a, const TFigures& b, bool rounds) {
+    if (rounds && a.Wall.size() == b.Wall.size() && !a.Wall.empty()) {
+        std::vector<double> ratios;
+        for (size_t k = 0; k < a.Wall.size(); ++k) ratios.push_back(a.Wall[k] / b.Wall[k]);
+        return Median(ratios);
+    }
+    return b.MedianMs > 0 ? a.MedianMs / b.MedianMs : 0;
 }
 
 QString gTrampoline;  // zaro-bench-exec
@@ -162,6 +183,7 @@ std::vector<TFigures> MeasureAll(const std::vector<TCase>& cases, int runs, bool
         }
         if (!f.Ok || wall[i].empty()) continue;
         f.Runs = static_cast<int>(wall[i].size());
+        f.Wall = wall[i];
         f.MedianMs = Median(wall[i]);
         f.MinMs = *std::min_element(wall[i].begin(), wall[i].end());
         f.MaxMs = *std::max_element(wall[i].begin(), wall[i].end());
@@ -284,6 +306,14 @@ int main(int argc, char** argv) {
     }
 
     std::vector<TCase> cases;
+    int sqliteShell = -1, qtSqlFloor = -1, shellMonth = -1;
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString readOne = QStringLiteral("select NumericConfig from Config where codestring='datesequence'");
+    if (!shell.isEmpty()) {
+        sqliteShell = int(cases.size());
+        cases.push_back({QStringLiteral("floor: the sqlite3 shell, one statement"), {shell, base, readOne},
+                         QStringLiteral("sqlite3 BASE \"%1\"").arg(readOne), 0, 0, {}});
+    }
     if (!floors.isEmpty()) {
         const struct {
             const char *Name, *What;
@@ -292,33 +322,54 @@ int main(int argc, char** argv) {
                              {"zaro-floor-qtsql", "floor: the same through Qt SQL's QSQLITE driver"}};
         for (const auto& p : floorPrograms)
             cases.push_back({QString::fromUtf8(p.What), {QDir(floors).filePath(QString::fromLatin1(p.Name)), base},
-                             QString::fromLatin1(p.Name) + QStringLiteral(" BASE")});
+                             QString::fromLatin1(p.Name) + QStringLiteral(" BASE"), 0, 0, {}});
+        qtSqlFloor = int(cases.size()) - 1;
     }
-    auto command = [&](const QString& what, const QStringList& words, double goalMs, double goalMb = 0) {
-        cases.push_back({what, QStringList{zaro, QStringLiteral("--home"), home, QStringLiteral("--base"), base} + words,
-                         QStringLiteral("zaro ") + words.join(QLatin1Char(' ')), goalMs, goalMb});
-    };
     const QString today = FormatIsoDate(d.Today), busy = FormatIsoDate(d.BusyDay);
     const QString monthFrom = FormatIsoDate(d.MonthFrom), monthTo = FormatIsoDate(d.MonthTo);
     const QString yearFrom = FormatIsoDate(d.YearFrom), first = FormatIsoDate(d.First);
+    if (!shell.isEmpty()) {
+        // The month's rows as `zaro jobs` reads them, written as JSON by the shell.
+        const QString monthRows =
+            QStringLiteral("select Job.IDJob, Job.JobDate, Job.PlanJob, Job.TimePlanStart, Job.TimePlanStartisPlan, "
+                           "Job.TimePlanExecution, Job.TimeFactExecution, Job.Completed, Job.FIDTask, Task.NameTask, "
+                           "Customer.NameCustomer, Project.NameProject from Job left join Task on Job.FIDTask=Task.IDTask "
+                           "left join Customer on Job.FidCustomer=Customer.IDCustomer left join Project on "
+                           "Job.FidProject=Project.IDProject where Job.JobDate between %1 and %2 "
+                           "order by Job.JobDate, Job.TimePlanStart, Job.IDJob")
+                .arg(qint64(d.MonthFrom))
+                .arg(qint64(d.MonthTo));
+        shellMonth = int(cases.size());
+        cases.push_back({QStringLiteral("the month's rows through the sqlite3 shell as JSON"),
+                         {shell, QStringLiteral("-json"), base, monthRows},
+                         QStringLiteral("sqlite3 -json BASE \"select … the month's jobs …\""), 0, 0, {}});
+    }
+    auto command = [&](const QString& what, const QStringList& words, double goalMs, double goalMb = 0) {
+        cases.push_back({what, QStringList{zaro, QStringLiteral("--home"), home, QStringLiteral("--base"), base} + words,
+                         QStringLiteral("zaro ") + words.join(QLatin1Char(' ')), goalMs, goalMb, {}});
+        if (qtSqlFloor >= 0) cases.back().Ratios << TRatio{qtSqlFloor, QStringLiteral("Qt SQL floor")};
+    };
     const QString from = QStringLiteral("--from"), to = QStringLiteral("--to");
     command(QStringLiteral("start-up"), {QStringLiteral("base"), QStringLiteral("path")}, 12);
+    if (qtSqlFloor >= 0) cases.back().Ratios.last().Goal = 1.15;
+    if (sqliteShell >= 0) cases.back().Ratios << TRatio{sqliteShell, QStringLiteral("sqlite3 shell")};
     command(QStringLiteral("one day"), {QStringLiteral("day"), busy, QStringLiteral("--json")}, 15);
     command(QStringLiteral("a month as JSON"), {QStringLiteral("jobs"), from, monthFrom, to, monthTo, QStringLiteral("--json")}, 20);
+    if (shellMonth >= 0) cases.back().Ratios << TRatio{shellMonth, QStringLiteral("sqlite3 -json"), 1.5};
     command(QStringLiteral("a year as JSON"), {QStringLiteral("jobs"), from, yearFrom, to, monthTo, QStringLiteral("--json")}, 80);
     command(QStringLiteral("the whole base as JSON"), {QStringLiteral("jobs"), from, first, to, today, QStringLiteral("--json")}, 600, 40);
     command(QStringLiteral("the whole base as CSV"), {QStringLiteral("jobs"), from, first, to, today, QStringLiteral("--csv")}, 0);
     command(QStringLiteral("leaf tasks as JSON"), {QStringLiteral("tasks"), QStringLiteral("--leaves"), QStringLiteral("--json")}, 0);
 
     QStringList table;
-    table << QStringLiteral("| what | command | median wall | min–max | CPU | peak RSS | output | goal | met |")
-          << QStringLiteral("|---|---|---|---|---|---|---|---|---|");
+    table << QStringLiteral("| what | command | median wall | min–max | CPU | peak RSS | output | goal | ratios | met |")
+          << QStringLiteral("|---|---|---|---|---|---|---|---|---|---|");
     const std::vector<TFigures> figures = MeasureAll(cases, runs, interleave, scratch.path());
     for (size_t i = 0; i < cases.size(); ++i) {
         const TCase& c = cases[i];
         const TFigures& f = figures[i];
         if (!f.Ok) {
-            table << QStringLiteral("| %1 | `%2` | — | | | | | | failed: %3 |").arg(c.What, c.Shown, f.Error);
+            table << QStringLiteral("| %1 | `%2` | — | | | | | | | failed: %3 |").arg(c.What, c.Shown, f.Error);
             continue;
         }
         QString goal, met;
@@ -331,10 +382,22 @@ int main(int argc, char** argv) {
             }
             met = ok ? QStringLiteral("yes") : QStringLiteral("**NO**");
         }
-        table << QStringLiteral("| %1 | `%2` | %3 | %4–%5 | %6 | %7 MB | %8 | %9 | %10 |")
+        QStringList ratios;
+        for (const TRatio& r : c.Ratios) {
+            if (!figures[size_t(r.Against)].Ok) continue;
+            const double ratio = RatioOf(f, figures[size_t(r.Against)], interleave);
+            QString text = QStringLiteral("%1× %2").arg(QString::number(ratio, 'f', 2), r.Name);
+            if (r.Goal > 0) {
+                text += QStringLiteral(" (≤ %1×)").arg(r.Goal);
+                const QString verdict = ratio <= r.Goal ? QStringLiteral("yes") : QStringLiteral("**NO**");
+                met = met.isEmpty() ? verdict : met + QStringLiteral(", ") + verdict;
+            }
+            ratios << text;
+        }
+        table << QStringLiteral("| %1 | `%2` | %3 | %4–%5 | %6 | %7 MB | %8 | %9 | %10 | %11 |")
                      .arg(c.What, c.Shown, Ms(f.MedianMs), QString::number(f.MinMs, 'f', 1), QString::number(f.MaxMs, 'f', 1),
                           Ms(f.CpuMs), QString::number(f.PeakMb, 'f', 1), Size(f.OutputBytes), goal)
-                     .arg(met);
+                     .arg(ratios.join(QStringLiteral("; ")), met);
     }
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);

@@ -2,9 +2,10 @@
 
 #include "storage/Clock.h"
 
-TdmMain::TdmMain(QObject* parent) : TFormBaseData(parent), FSettings(std::make_unique<TZAROSettings>()) {
+TdmMain::TdmMain(QObject* parent, TSettingsSource source)
+    : TFormBaseData(parent), FSettings(std::make_unique<TZAROSettings>()) {
     FSettings->SetConfigDataSet(this);
-    FSettings->Load();
+    if (source == TSettingsSource::UserFiles) FSettings->Load();
     FCurrentDay = TClock::Today();
 }
 

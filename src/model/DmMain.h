@@ -26,7 +26,10 @@ using TQueryPtr = std::unique_ptr<TMyQuery>;
 class TdmMain : public TFormBaseData {
     Q_OBJECT
 public:
-    explicit TdmMain(QObject* parent = nullptr);
+    // What the settings start from: the user's files, or the defaults alone for a caller that
+    // names its base and reads none of the other settings kept there.
+    enum class TSettingsSource { UserFiles, Defaults };
+    explicit TdmMain(QObject* parent = nullptr, TSettingsSource source = TSettingsSource::UserFiles);
     ~TdmMain() override;
 
     TZAROSettings& Settings() { return *FSettings; }

@@ -1,6 +1,5 @@
 #include "model/JobWriter.h"
 
-#include <QSqlError>
 
 #include "model/DmMain.h"
 #include "model/Job.h"
@@ -56,12 +55,13 @@ void WriteJob(TMyQuery& row, const TJob& job) {
     for (int i = 0; i < kColumns.size(); ++i) row.SetValue(kColumns[i], values[i]);
 }
 
-TJobWriter::TJobWriter(TdmMain& data) : FValues(data), FInsert(data.Connection()) {
+TJobWriter::TJobWriter(TdmMain& data) : FValues(data), FData(data) {
     // An empty result over exactly the written columns holds the values while the rules apply.
     data.OpenSQL(QStringLiteral("select %1 from Job where 0").arg(kColumns.join(QLatin1Char(','))), FValues);
     const QString marks = QStringList(kColumns.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    if (!FInsert.prepare(QStringLiteral("insert into Job (%1) values (%2)").arg(kColumns.join(QLatin1Char(',')), marks)))
-        throw EDatabaseError::FromSql(FInsert.lastError());
+    FInsert = std::make_unique<TSqliteStatement>(
+        data.Handle(), QStringLiteral("insert into Job (%1) values (%2)").arg(kColumns.join(QLatin1Char(',')), marks),
+        QVariantList(kColumns.size()));
 }
 
 TJobWriter::~TJobWriter() = default;
@@ -70,15 +70,15 @@ int TJobWriter::Insert(const TJob& job) {
     constexpr int kJobDate = 1;
     if (FBound && SameButDate(*FBound, job)) {
         // The rule for a job's date: its whole-day part.
-        FInsert.bindValue(kJobDate, DateOf(job.JobDate));
+        FInsert->Bind(kJobDate, DateOf(job.JobDate));
     } else {
         FValues.Append();
         WriteJob(FValues, job);
         TdmMain::JobBeforePost(FValues);
-        for (int i = 0; i < kColumns.size(); ++i) FInsert.bindValue(i, FValues.Value(i));
+        for (int i = 0; i < kColumns.size(); ++i) FInsert->Bind(i, FValues.Value(i));
         FValues.Cancel();
         FBound = std::make_unique<TJob>(job);
     }
-    if (!FInsert.exec()) throw EDatabaseError::FromSql(FInsert.lastError());
-    return FInsert.lastInsertId().toInt();
+    FInsert->Run();
+    return static_cast<int>(FData.LastInsertId());
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QSet>
-#include <QSqlQuery>
 
 #include <memory>
 
 #include "storage/MyQuery.h"
+#include "storage/SqliteStatement.h"
 
 class TdmMain;
 class TJob;
@@ -29,7 +29,8 @@ public:
 
 private:
     TMyQuery FValues;
-    QSqlQuery FInsert;
+    TdmMain& FData;
+    std::unique_ptr<TSqliteStatement> FInsert;
     // The job whose values are bound: copies of a series differ only in their date.
     std::unique_ptr<TJob> FBound;
 };

@@ -1,7 +1,6 @@
 #include "storage/DatabaseError.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
@@ -88,10 +87,4 @@ QString EDatabaseError::FileErrorText(int errorNumber, const QString& path) {
 
 EDatabaseError EDatabaseError::FromEngine(int code, const QString& engineText) {
     return EDatabaseError(RussianText(code, engineText));
-}
-
-EDatabaseError EDatabaseError::FromSql(const QSqlError& error) {
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    return FromEngine(numeric ? code : SQLITE_ERROR, error.databaseText().isEmpty() ? error.text() : error.databaseText());
 }

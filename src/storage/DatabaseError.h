@@ -3,8 +3,6 @@
 #include <QString>
 #include <stdexcept>
 
-class QSqlError;
-
 // Errors of the query layer. Save and delete operations catch them, show the text and roll back;
 // selectors and loads let them through to the caller.
 class EDatabaseError : public std::runtime_error {
@@ -16,7 +14,6 @@ public:
     // An error the engine reported with its result code: what the user can do about a full disk, a
     // read-only or busy file or a damaged base is said in Russian, the engine's words follow.
     static EDatabaseError FromEngine(int code, const QString& engineText);
-    static EDatabaseError FromSql(const QSqlError& error);
     // The Russian text for an engine's result code and words.
     static QString RussianText(int code, const QString& engineText);
     // The Russian text for a failed file operation (an errno value) on path.

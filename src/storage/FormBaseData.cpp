@@ -5,15 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 
 #include "storage/ConsolePrompt.h"
 #include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
 #include "storage/SqlFunctions.h"
+#include "storage/SqliteStatement.h"
 
 namespace {
 
@@ -44,8 +41,7 @@ bool TFormBaseData::CanWrite(const QString& path) {
 
 void TFormBaseData::SetWriteCheck(TWriteCheck check) { WriteCheck() = std::move(check); }
 
-TFormBaseData::TFormBaseData(QObject* parent)
-    : QObject(parent), FConnectionName(QStringLiteral("zaro-") + QUuid::createUuid().toString(QUuid::Id128)) {
+TFormBaseData::TFormBaseData(QObject* parent) : QObject(parent) {
     Timer.setInterval(60000);
     // A coarse timer may fire a few seconds early, which would leave a reminder of the coming
     // minute waiting for one more tick.
@@ -55,22 +51,14 @@ TFormBaseData::TFormBaseData(QObject* parent)
 
 TFormBaseData::~TFormBaseData() { CloseConnection(); }
 
-bool TFormBaseData::IsConnected() const { return FConnection.isValid() && FConnection.isOpen(); }
+bool TFormBaseData::IsConnected() const { return FConnection.IsOpen(); }
 
 void TFormBaseData::CloseConnection() {
-    if (!FConnection.isValid()) return;
-    FConnection.close();
-    FConnection = QSqlDatabase();
-    QSqlDatabase::removeDatabase(FConnectionName);
+    if (!FConnection.IsOpen()) return;
+    FConnection.Close();
     FTransactionLevel = 0;
     FReadOnly = false;
     FTableInfo.clear();
-}
-
-sqlite3* TFormBaseData::Handle() const {
-    const QVariant handle = FConnection.driver() ? FConnection.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 void TFormBaseData::ConfigureConnection() {
@@ -91,12 +79,7 @@ bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
         if (!QFileInfo(FDatabasePath).isFile())
             throw EDatabaseError(QStringLiteral("Файл не найден: ") + FDatabasePath);
         const bool readOnly = !CanWrite(FDatabasePath);
-        FConnection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
-        FConnection.setDatabaseName(FDatabasePath);
-        // A second program on the same base waits for a write to finish instead of failing.
-        FConnection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000") +
-                                      (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
-        if (!FConnection.open()) throw EDatabaseError::FromSql(FConnection.lastError());
+        FConnection.Open(FDatabasePath, readOnly, 10000);
         FReadOnly = readOnly;
         try {
             ConfigureConnection();
@@ -157,21 +140,12 @@ TMyQuery& TFormBaseData::OpenSQL(const QString& sql, TMyQuery& query, const QVar
 
 int TFormBaseData::ExecSQL(const QString& sql, const QVariantList& params) {
     if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
-    QSqlQuery query(FConnection);
-    if (!query.prepare(sql)) throw EDatabaseError::FromSql(query.lastError());
-    for (const QVariant& param : params) query.addBindValue(param);
-    if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
-    return query.numRowsAffected();
+    return FConnection.Exec(sql, params);
 }
 
 QVariant TFormBaseData::SelectValue(const QString& sql, const QVariantList& params) {
     if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
-    QSqlQuery query(FConnection);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw EDatabaseError::FromSql(query.lastError());
-    for (const QVariant& param : params) query.addBindValue(param);
-    if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
-    return query.next() ? query.value(0) : QVariant();
+    return FConnection.Value(sql, params);
 }
 
 void TFormBaseData::BeginTrans() {
@@ -203,15 +177,13 @@ const TTableInfo& TFormBaseData::TableInfo(const QString& table) {
     auto found = FTableInfo.constFind(key);
     if (found != FTableInfo.cend()) return *found;
     TTableInfo info;
-    QSqlQuery query(FConnection);
-    if (!query.prepare(QStringLiteral("select name, pk from pragma_table_info(?)")))
-        throw EDatabaseError::FromSql(query.lastError());
-    query.addBindValue(table);
-    if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
-    while (query.next()) {
-        const QString column = query.value(0).toString();
+    if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
+    QList<QVariant> rows;
+    TSqliteStatement(Handle(), QStringLiteral("select name, pk from pragma_table_info(?)"), {table}).ReadAll(rows);
+    for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
+        const QString column = rows[i].toString();
         info.Columns.insert(column.toLower(), column);
-        if (query.value(1).toInt() == 1) info.KeyColumn = column;
+        if (rows[i + 1].toInt() == 1) info.KeyColumn = column;
     }
     if (info.Columns.isEmpty()) throw EDatabaseError(QStringLiteral("Нет таблицы ") + table);
     info.Name = table;

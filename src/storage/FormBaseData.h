@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
@@ -11,6 +10,7 @@
 
 #include "storage/DayCount.h"
 #include "storage/MyQuery.h"
+#include "storage/SqliteConnection.h"
 #include "storage/TableInfo.h"
 
 class TPrompt;
@@ -39,8 +39,9 @@ public:
     void CloseConnection();
     // Full path of the open base, or of the last one tried.
     const QString& DatabasePath() const { return FDatabasePath; }
-    QSqlDatabase& Connection() { return FConnection; }
-    sqlite3* Handle() const;
+    sqlite3* Handle() const { return FConnection.Handle(); }
+    // The key of the row the last insert made.
+    qint64 LastInsertId() const { return FConnection.LastInsertId(); }
 
     std::unique_ptr<TMyQuery> CreateQuery();
     // Opens a query; outside values go in params and are bound to the '?' in the text.
@@ -81,8 +82,7 @@ protected:
 private:
     void ConfigureConnection();
 
-    QString FConnectionName;
-    QSqlDatabase FConnection;
+    TSqliteConnection FConnection;
     QString FDatabasePath;
     int FTransactionLevel = 0;
     bool FReadOnly = false;

@@ -1,8 +1,6 @@
 #include "storage/MyQuery.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "storage/DatabaseError.h"
 #include "storage/FormBaseData.h"
@@ -144,7 +142,6 @@ void TMyQuery::Post() {
         columns << column;
         values << FBuffer[i];
     }
-    QSqlQuery query(FOwner.Connection());
     QString sql;
     if (FState == TState::Edit) {
         if (keyField < 0) throw EDatabaseError(QStringLiteral("Запрос не содержит ключа таблицы ") + table.Name);
@@ -161,15 +158,13 @@ void TMyQuery::Post() {
                        QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     }
     if (!sql.isEmpty()) {
-        if (!query.prepare(sql)) throw EDatabaseError::FromSql(query.lastError());
-        for (const QVariant& value : values) query.addBindValue(value);
-        if (!query.exec()) throw EDatabaseError::FromSql(query.lastError());
+        const int changed = FOwner.ExecSQL(sql, values);
         // The row another program deleted meanwhile is not written back into being.
-        if (FState == TState::Edit && query.numRowsAffected() == 0)
+        if (FState == TState::Edit && changed == 0)
             throw EDatabaseError(QStringLiteral("Запись удалена другой программой. Изменения не сохранены."));
     }
     if (FState == TState::Insert) {
-        if (keyField >= 0) FBuffer[keyField] = query.lastInsertId().toLongLong();
+        if (keyField >= 0) FBuffer[keyField] = FOwner.LastInsertId();
         FValues.append(FBuffer);
         FRecNo = FRowCount++;
     } else {

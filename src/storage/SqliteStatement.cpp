@@ -8,44 +8,52 @@ TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql, const QVaria
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &FStatement, nullptr) != SQLITE_OK)
         Fail();
-    if (sqlite3_bind_parameter_count(FStatement) != params.size())
-        throw EDatabaseError(QStringLiteral("Неверное число параметров запроса"));
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& value = params[i];
-        int rc = SQLITE_OK;
-        switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
-        case QMetaType::UnknownType:
-            rc = sqlite3_bind_null(FStatement, i + 1);
-            break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            rc = sqlite3_bind_int64(FStatement, i + 1, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(FStatement, i + 1, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(FStatement, i + 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(FStatement, i + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK) Fail();
+    try {
+        if (sqlite3_bind_parameter_count(FStatement) != params.size())
+            throw EDatabaseError(QStringLiteral("Неверное число параметров запроса"));
+        for (int i = 0; i < params.size(); ++i) Bind(i, params[i]);
+    } catch (const EDatabaseError&) {
+        // A statement left behind would keep the connection from closing.
+        sqlite3_finalize(FStatement);
+        throw;
     }
+}
+
+void TSqliteStatement::Bind(int index, const QVariant& value) {
+    const int position = index + 1;
+    int rc = SQLITE_OK;
+    switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
+    case QMetaType::UnknownType:
+        rc = sqlite3_bind_null(FStatement, position);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        rc = sqlite3_bind_int64(FStatement, position, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        rc = sqlite3_bind_double(FStatement, position, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob(FStatement, position, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        rc = sqlite3_bind_text(FStatement, position, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) Fail();
 }
 
 TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(FStatement); }
@@ -68,27 +76,47 @@ int TSqliteStatement::ReadAll(QList<QVariant>& rows) {
         const int rc = sqlite3_step(FStatement);
         if (rc == SQLITE_DONE) return read;
         if (rc != SQLITE_ROW) Fail();
-        for (int i = 0; i < count; ++i) {
-            switch (sqlite3_column_type(FStatement, i)) {
-            case SQLITE_INTEGER:
-                rows.append(QVariant(static_cast<qlonglong>(sqlite3_column_int64(FStatement, i))));
-                break;
-            case SQLITE_FLOAT:
-                rows.append(QVariant(sqlite3_column_double(FStatement, i)));
-                break;
-            case SQLITE_TEXT:
-                rows.append(QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStatement, i)),
-                                                       sqlite3_column_bytes(FStatement, i))));
-                break;
-            case SQLITE_BLOB:
-                rows.append(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(FStatement, i)),
-                                                sqlite3_column_bytes(FStatement, i))));
-                break;
-            default:
-                rows.append(QVariant());
-                break;
-            }
-        }
+        for (int i = 0; i < count; ++i) rows.append(ColumnValue(i));
         ++read;
     }
+}
+
+QVariant TSqliteStatement::ColumnValue(int column) const {
+    switch (sqlite3_column_type(FStatement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(FStatement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(FStatement, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStatement, column)),
+                                          sqlite3_column_bytes(FStatement, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(FStatement, column)),
+                                   sqlite3_column_bytes(FStatement, column)));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TSqliteStatement::FirstValue() {
+    const int rc = sqlite3_step(FStatement);
+    if (rc == SQLITE_DONE) return QVariant();
+    if (rc != SQLITE_ROW) Fail();
+    return sqlite3_column_count(FStatement) > 0 ? ColumnValue(0) : QVariant();
+}
+
+int TSqliteStatement::Run() {
+    int rc;
+    while ((rc = sqlite3_step(FStatement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        // The error is read before the reset, which would report it again as its own.
+        const EDatabaseError error =
+            EDatabaseError::FromEngine(sqlite3_extended_errcode(FDb), QString::fromUtf8(sqlite3_errmsg(FDb)));
+        sqlite3_reset(FStatement);
+        throw error;
+    }
+    const int changed = sqlite3_changes(FDb);
+    sqlite3_reset(FStatement);
+    return changed;
 }

@@ -21,9 +21,16 @@ public:
     QStringList ColumnNames() const;
     // Appends every row's values to rows; returns the number of rows read.
     int ReadAll(QList<QVariant>& rows);
+    // The first column of the first row, or an invalid value when there is no row.
+    QVariant FirstValue();
+    // Runs the statement to its end and makes it ready to run again; returns the rows it changed.
+    int Run();
+    // Replaces the value bound to the index-th '?' (from 0) for the next run.
+    void Bind(int index, const QVariant& value);
 
 private:
     [[noreturn]] void Fail() const;
+    QVariant ColumnValue(int column) const;
 
     sqlite3* FDb;
     sqlite3_stmt* FStatement = nullptr;

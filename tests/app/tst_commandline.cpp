@@ -21,6 +21,8 @@ private Q_SLOTS:
     void wrongCallOfTheProgramPointsToHelp();
     void missingBaseFails();
     void demoBaseDay();
+    void dayWithBaseKeepsTheDaySettings_data();
+    void dayWithBaseKeepsTheDaySettings();
     void jobLifecycle();
     void jobListFilterIsText();
     void questionsAnsweredByOptions_data();
@@ -136,6 +138,31 @@ void TestCommandLine::demoBaseDay() {
     QVERIFY(starts.contains(QStringLiteral("09:00")));  // the Wednesday meeting of the weekly series
     QCOMPARE(json["Other"].toArray().size(), 1);           // the 5-minute job is too short for the column
     QVERIFY(json["TotalJobs"].toInt() >= placed.size() + 1);
+}
+
+void TestCommandLine::dayWithBaseKeepsTheDaySettings_data() {
+    QTest::addColumn<bool>("namedBase");
+    QTest::newRow("configured base") << false;
+    QTest::newRow("--base") << true;
+}
+
+// A command naming its base may leave the settings file unread, but the day is laid out by the
+// shortest job the day column shows, which is kept there.
+void TestCommandLine::dayWithBaseKeepsTheDaySettings() {
+    QFETCH(bool, namedBase);
+    TTestHome home;
+    QCOMPARE(Run(home, {"base", "create", "--demo"}).Code, 0);
+    {
+        QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Defaults/MinJobDurationForShowInWorkDay"), QStringLiteral("00:01:00"));
+    }
+    QStringList arguments{"day", "--json"};
+    if (namedBase) arguments << "--base" << home.Path(QStringLiteral("data/qel.zaro"));
+    const TResult day = Run(home, arguments);
+    QCOMPARE(day.Code, 0);
+    const QJsonObject json = QJsonDocument::fromJson(day.Out.toUtf8()).object();
+    // The 5-minute job, too short for the column by default, now stands in it.
+    QCOMPARE(json["Other"].toArray().size(), 0);
 }
 
 void TestCommandLine::jobLifecycle() {

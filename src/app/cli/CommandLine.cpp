@@ -99,12 +99,20 @@ bool TCommandLine::OpenBase(TdmMain& data) {
     return data.OpenDatabaseFile(data.Settings().GetDatabase());
 }
 
+bool TCommandLine::NeedsUserSettings(const QString& command) const {
+    if (!FArgs.Has(QStringLiteral("base"))) return true;
+    // The day is laid out by the working day's start and the shortest job it shows; an import
+    // writes the settings back with its new base.
+    return command == QLatin1String("day") || (command == QLatin1String("base") && FArgs.Word(1) == QLatin1String("import"));
+}
+
 int TCommandLine::RunCommand(const QString& command) {
     TConsolePrompt prompt(FArgs.Flag(QStringLiteral("yes"))  ? TConsolePrompt::TAnswer::Yes
                           : FArgs.Flag(QStringLiteral("no")) ? TConsolePrompt::TAnswer::No
                                                              : TConsolePrompt::TAnswer::Least,
                           false, &FErr);
-    TdmMain data;
+    TdmMain data(nullptr, NeedsUserSettings(command) ? TdmMain::TSettingsSource::UserFiles
+                                                     : TdmMain::TSettingsSource::Defaults);
     data.SetPrompt(&prompt);
     if (FArgs.Has(QStringLiteral("base"))) data.Settings().SetDatabase(BaseOption(FArgs));
 

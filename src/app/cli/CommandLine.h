@@ -37,6 +37,8 @@ public:
 
 private:
     int RunCommand(const QString& command);
+    // Whether the command reads settings from the user's files beyond the base's name.
+    bool NeedsUserSettings(const QString& command) const;
     int Usage(const QString& problem);
     // True, with the usage error given, when the period's first day lies after its last.
     bool PeriodReversed(TDateTime from, TDateTime to);

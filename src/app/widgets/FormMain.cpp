@@ -400,14 +400,15 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CalcDayFactTime();
     RefreshDayTotals();
     FData.StartReminderTimer(60000);
-    // After the window has come up, so a waiting announcement does not hold up the start. A
-    // window started in the tray makes it when it is first brought up.
+    // After the window has come up, so a waiting announcement does not hold up the start, nor
+    // setting up the network for the question about a new version. A window started in the tray
+    // makes the announcement when it is first brought up.
     QTimer::singleShot(0, this, [this] {
         if (!FData.IsConnected()) return;
+        StartNewVersionCheck(FData);
         if (isVisible()) ShowComingEvents(false);
         else FComingEventsOnShow = true;
     });
-    StartNewVersionCheck(FData);
 }
 
 void TFormMain::SetMainView(int view) {

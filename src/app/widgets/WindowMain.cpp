@@ -14,6 +14,7 @@
 #include "ui/widgets/DialogPrompt.h"
 #include "app/widgets/EditorSetup.h"
 #include "app/widgets/FormAboutZARO.h"
+#include "app/widgets/FirstWindowMark.h"
 #include "app/widgets/FormMain.h"
 #include "app/widgets/MainViews.h"
 #include "app/widgets/ZaroApplication.h"
@@ -24,6 +25,7 @@
 
 int RunWindow(int argc, char* argv[], const QStringList& arguments) {
     TZaroApplication app(argc, argv);
+    TFirstWindowMark::InstallIfAsked();
     // Hiding the main window to the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // The interface is Russian whatever the desktop's language: dates and numbers here, Qt's own
