@@ -120,10 +120,10 @@ void TestPackage::dependenciesAreComputedFromTheProgramsAndNameWhatTheyLoad() {
     const QString depends = control.Out.section(QStringLiteral("Depends: "), 1).trimmed();
     QStringList names;
     for (const QString& item : depends.split(QStringLiteral(", "))) names << item.section(QLatin1Char(' '), 0, 0);
-    // Libraries as dpkg-shlibdeps finds them, with versions, and the two things the programs load
-    // without linking them: the SQLite driver of Qt SQL and Qt's own Russian texts.
-    for (const char* name : {"libc6", "libqt6core6", "libqt6sql6", "libqt6widgets6", "libqt6svg6", "libsqlite3-0",
-                             "libmdb3", "libxlsxwriter4", "libical3", "libqt6sql6-sqlite", "qt6-translations-l10n"})
+    // Libraries as dpkg-shlibdeps finds them, with versions, and what the programs load without
+    // linking it: Qt's own Russian texts.
+    for (const char* name : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6svg6", "libsqlite3-0", "libmdb3",
+                             "libxlsxwriter4", "libical3", "qt6-translations-l10n"})
         QVERIFY2(names.contains(QString::fromLatin1(name)), qPrintable(depends));
     QVERIFY2(depends.contains(QRegularExpression(QStringLiteral("libqt6core6 \\(>= [^)]+\\)"))), qPrintable(depends));
 }
