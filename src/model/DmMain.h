@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -161,8 +162,15 @@ public:
     int LoadReminder(TReminderObject& reminder);
     int SaveReminder(TReminderObject& reminder);
     void LoadDueReminders();
-    // Hands every due entry to the installed hook (the window's pop-up).
+    // Hands every due entry to the installed hook (the window's pop-up), except those the user
+    // closed at their present moment.
     void ShowDueReminders();
+    // The user closed the pop-up on the reminder due at that moment: it is not offered again
+    // until it is due at another moment (snoozed, moved, or the next of its series).
+    void DismissReminder(int reminderId, TDateTime moment) { FDismissedReminders.insert(reminderId, moment); }
+    bool IsReminderDismissed(const TReminder& reminder) const {
+        return FDismissedReminders.value(reminder.FReminderId, -1) == reminder.FTime;
+    }
     void SetShowReminderHook(std::function<void(const TReminder&)> hook) { FShowReminder = std::move(hook); }
     const QList<TReminder>& Reminders() const { return FReminders; }
     void StartReminderTimer(int intervalMs);
@@ -210,6 +218,8 @@ private:
     // What the base looked like when the due list was read (see DueListMark).
     QString FDueListMark;
     std::function<void(const TReminder&)> FShowReminder;
+    // Reminders the user closed, with the moment each was closed at.
+    QHash<int, TDateTime> FDismissedReminders;
     // Set while series copies are being saved: their rows go in through it, and a copy's failed
     // save lets its error through, so the whole generation rolls back and is reported only once.
     class TJobWriter* FCopyWriter = nullptr;

@@ -137,7 +137,7 @@ void TdmMain::ShowDueReminders() {
     // The pop-up may reload the list while it is handed an entry; walk a snapshot of it.
     const QList<TReminder> entries = FReminders;
     for (const TReminder& entry : entries)
-        if (entry.FTime <= now) FShowReminder(entry);
+        if (entry.FTime <= now && !IsReminderDismissed(entry)) FShowReminder(entry);
 }
 
 void TdmMain::StartReminderTimer(int intervalMs) {

@@ -26,7 +26,11 @@ public:
     TDateTime MinJobDurationForShowInWorkDay = 0;
     bool EventOnlyOnce = false;
     bool EventYestoday = false;
+    // Stored 0 is the untouched default (the settings box offers 1 to 20): it means a week.
     int DaysBefor = 0;
+    static constexpr int kDefaultDaysAhead = 7;
+    // How many days ahead coming events are announced.
+    int DaysAhead() const { return DaysBefor > 0 ? DaysBefor : kDefaultDaysAhead; }
     bool NotifyNewVer = true;
     bool NotifyNewVerBetta = false;
     int ScaleCalendarInHour = 8;

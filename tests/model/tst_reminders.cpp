@@ -36,6 +36,7 @@ private Q_SLOTS:
     void targetOfAReminder();
     void snoozeMakesItDueAgainThen();
     void snoozeAcrossMidnightShowsOnce();
+    void aClosedReminderWaitsForItsNextMoment();
     void snoozeOfAGoneReminderDropsIt();
     void stopClearsTheJobsLeadTime();
     void writesFromTwoProgramsAtOnce_data();
@@ -340,6 +341,29 @@ void TestReminders::snoozeAcrossMidnightShowsOnce() {
     QCOMPARE(TickAt(data, shown, X + 1 + EncodeTime(0, 0, 20)), QStringList{});
     QCOMPARE(Captions(data), QStringList({"Поздно", "Утро"}));
     QCOMPARE(TickAt(data, shown, X + 1 + EncodeTime(0, 30)), QStringList{"Поздно"});
+}
+
+void TestReminders::aClosedReminderWaitsForItsNextMoment() {
+    TClock::SetNow(At(14, 20));
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int lunch = FreeReminder(data, QStringLiteral("Обед"), At(14, 0));
+    FreeReminder(data, QStringLiteral("Звонок"), At(14, 10));
+    data.FCurrentDay = X;
+    TShown shown(data);
+    data.LoadDueReminders();
+    QCOMPARE(TickAt(data, shown, At(14, 20)), QStringList({"Обед", "Звонок"}));
+    data.DismissReminder(lunch, At(14, 0));
+    QCOMPARE(TickAt(data, shown, At(14, 21)), QStringList{"Звонок"});
+    // A fresh read of the base (the day view reloading, another program's write) keeps it closed.
+    shown.Captions.clear();
+    data.LoadDueReminders();
+    data.ShowDueReminders();
+    QCOMPARE(shown.Captions, QStringList{"Звонок"});
+    // Moved to a new moment, it comes again then.
+    data.ExecSQL(QStringLiteral("update Reminder set DateTimeReminder=? where idReminder=?"), {At(15, 0), lunch});
+    QCOMPARE(TickAt(data, shown, At(14, 59)), QStringList{"Звонок"});
+    QCOMPARE(TickAt(data, shown, At(15, 0)), QStringList({"Звонок", "Обед"}));
 }
 
 void TestReminders::snoozeOfAGoneReminderDropsIt() {

@@ -314,7 +314,7 @@ void TFormMain::ShowComingEvents(bool force) {
         // An empty announcement every morning would only be clicked away.
         bool any = false;
         for (int type : {1, 2}) {
-            auto events = FData.OpenEventsWhere(nullptr, type, settings.EventYestoday, settings.DaysBefor);
+            auto events = FData.OpenEventsWhere(nullptr, type, settings.EventYestoday, settings.DaysAhead());
             any = any || !BuildEventAnnouncements(*events, TClock::Today(), settings.EventYestoday).isEmpty();
         }
         if (!any) return;

@@ -4,7 +4,7 @@
 
 #include "storage/DayCount.h"
 
-// A date edit ("DD/MM/YY") that shows nothing for the date 0.
+// A date edit ("DD/MM/YY") that shows nothing for the date 0. Empty, its calendar opens on today.
 class TOptionalDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -12,4 +12,7 @@ public:
 
     void SetValue(TDateTime date);
     TDateTime Value() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -29,10 +29,11 @@ TFormBaseList::TFormBaseList(const TFrameFactory& frameFactory, QWidget* owner) 
     connect(FBitBtnSelect, &QPushButton::clicked, this, &TFormBaseList::SelectAndClose);
     FFrame->SetOnSelect([this] { SelectAndClose(); });
     FFilterControl = FFrame->GetFilterControl();
-    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    connect(find, &QShortcut::activated, this, [this] {
-        if (FFilterControl) FFilterControl->setFocus();
-    });
+    // Without a filter field, Ctrl+F reaches the grid, which opens its find dialog.
+    if (FFilterControl) {
+        auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+        connect(find, &QShortcut::activated, this, [this] { FFilterControl->setFocus(); });
+    }
     FMode = TCustomFrameList::lmBrowse;
     FPanelBottom->hide();
     FFrame->Refresh();

@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "lists/widgets/GridFinder.h"
 #include "lists/widgets/GridFooter.h"
 #include "lists/widgets/GridModel.h"
 #include "storage/MyQuery.h"
@@ -65,6 +66,7 @@ TGrid::TGrid(QWidget* parent) : QWidget(parent), FModel(new TGridModel(FRows, th
     layout->addWidget(FView);
     layout->addWidget(FFooter);
     setFocusProxy(FView);
+    FFinder = new TGridFinder(this);
 }
 
 void TGrid::SetColumns(const QList<TGridColumn>& columns) {

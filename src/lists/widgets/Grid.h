@@ -7,13 +7,15 @@
 #include "lists/SortMarker.h"
 
 class QTreeView;
+class TGridFinder;
 class TGridFooter;
 class TGridModel;
 class TMyQuery;
 
 // The grid of the lists: rows copied from a query into columns with display formats, an optional
 // tree by id and parent id, a sort marker set by clicking a title, a footer row, multi-select and
-// two-line rows. Read-only; double click and Enter emit RowChosen.
+// two-line rows. Read-only; double click and Enter emit RowChosen. Typing searches the current
+// column, Ctrl+F opens the find dialog.
 class TGrid : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +61,7 @@ public:
     void SetFooterText(const QString& field, const QString& text);
 
     QTreeView* View() const { return FView; }
+    TGridFinder* Finder() const { return FFinder; }
     void ExpandAll();
 
 Q_SIGNALS:
@@ -78,6 +81,7 @@ private:
     TGridModel* FModel;
     QTreeView* FView;
     TGridFooter* FFooter;
+    TGridFinder* FFinder;
     TSortMarker FMarker;
     bool FLocalSort = false;
     int FFitWidth = 0;

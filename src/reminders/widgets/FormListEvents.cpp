@@ -7,11 +7,13 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "model/DmMain.h"
 #include "reminders/widgets/FrameListEvents.h"
 #include "storage/Clock.h"
 #include "ui/widgets/ChangeEvent.h"
+#include "ui/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ void TFormListEvents::SetWindowMode(int mode) {
     for (TFrameListEvents* frame : {FrameEvents1, FrameEvents2}) {
         if (mode == 0) {
             frame->SetActive(false);
-            frame->SetDaysAhead(FData.Settings().DaysBefor);
+            frame->SetDaysAhead(FData.Settings().DaysAhead());
             frame->SetWithYesterday(FData.Settings().EventYestoday);
         }
         frame->SetListMode(mode == 1);
@@ -100,15 +102,39 @@ bool TFormListEvents::event(QEvent* event) {
             frame->HandleMessage(change->Message, change->WParam, change->LParam);
         return true;
     }
+    // The frame's size was only guessed while centring: once it is known, the window is centred
+    // by it (a guess that was wrong would otherwise move the window at every start).
+    if (FCentreOnScreen && !FCentredFramed && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && windowHandle() &&
+        !windowHandle()->frameMargins().isNull()) {
+        FCentredFramed = true;
+        Centre();
+    }
     return handled;
 }
 
 void TFormListEvents::showEvent(QShowEvent* event) {
     TFormBase::showEvent(event);
-    if (!FCentreOnScreen) return;
+    if (FCentreOnScreen) Centre();
+}
+
+void TFormListEvents::hideEvent(QHideEvent* event) {
+    FCentredFramed = false;
+    TFormBase::hideEvent(event);
+}
+
+void TFormListEvents::Centre() {
     const QRect area = screen()->availableGeometry();
-    const QRect outer = frameGeometry();
-    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    QRect outer = frameGeometry();
+    if (windowHandle() == nullptr || windowHandle()->frameMargins().isNull()) {
+        // Not framed yet: the size restored is the outer one, else the frame is another window's.
+        outer = KnownPlacement().isValid() ? KnownPlacement() : geometry().marginsAdded(TWindowPlacement::FrameGuess(this));
+    }
+    outer.moveCenter(area.center());
+    if (frameGeometry().topLeft() == outer.topLeft()) return;
+    move(outer.topLeft());
+    // The position is the frame's, also for a window the window manager frames only now.
+    if (QWindow* handle = windowHandle()) handle->setFramePosition(outer.topLeft());
 }
 
 void ShowEventsWindow(TdmMain& data, int mode, QWidget* parent) {

@@ -35,11 +35,17 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Puts the frame's centre on the screen's; before the window is framed, its frame is guessed.
+    void Centre();
+
     TdmMain& FData;
     int FMode = 0;
     bool FCentreOnScreen = false;
+    // Whether the centring has been checked with the real frame since the window was shown.
+    bool FCentredFramed = false;
 };
 
 // Shows the events window modally in the mode (0 announcement, centred on the screen; 1 list).

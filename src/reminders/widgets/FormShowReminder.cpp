@@ -1,5 +1,6 @@
 #include "reminders/widgets/FormShowReminder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,6 +11,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 #include "editors/widgets/JobDialogs.h"
 #include "model/DmMain.h"
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kMomentRole = Qt::UserRole + 1;
 
 // "понедельник, 10 марта 2025": the same names on every system.
 QString LongDate(TDateTime value) {
@@ -143,6 +147,7 @@ void TFormShowReminder::AddReminder(const TReminder& reminder) {
     auto* item =
         new QTreeWidgetItem(ListReminders, {reminder.FCaption, TimeText(reminder.FReminderId)});
     item->setData(0, kIdRole, reminder.FReminderId);
+    item->setData(0, kMomentRole, reminder.FTime);
     ListReminders->setCurrentItem(item);
 }
 
@@ -245,7 +250,7 @@ void TFormShowReminder::Rebuild() {
     FData.LoadDueReminders();
     const TDateTime now = TClock::Now();
     for (const TReminder& reminder : FData.Reminders())
-        if (reminder.FTime <= now) AddReminder(reminder);
+        if (reminder.FTime <= now && !FData.IsReminderDismissed(reminder)) AddReminder(reminder);
     if (ReminderCount() == 0) {
         close();
         return;
@@ -260,7 +265,7 @@ bool TFormShowReminder::event(QEvent* event) {
                 Rebuild();
                 break;
             case WM_DAY_CHANGED:
-                close();
+                CloseQuietly();
                 break;
             case WM_MINUTE_TICK:
                 UpdateTimeTexts();
@@ -270,5 +275,85 @@ bool TFormShowReminder::event(QEvent* event) {
         }
         return true;
     }
+    if (event->type() == QEvent::WindowBlocked) {
+        if (FBlocker) FBlocker->removeEventFilter(this);
+        FBlocker = QApplication::activeModalWidget();
+        if (FBlocker && FBlocker != this) {
+            FBlocker->installEventFilter(this);
+            SetOnTop(false);
+            StepAside();
+        }
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        if (FBlocker) FBlocker->removeEventFilter(this);
+        FBlocker = nullptr;
+        SetOnTop(true);
+        if (isVisible()) raise();
+    }
     return TFormBase::event(event);
+}
+
+bool TFormShowReminder::eventFilter(QObject* watched, QEvent* event) {
+    // The dialog in front is placed, framed or moved: keep clear of it.
+    if (watched == FBlocker &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        StepAside();
+    return TFormBase::eventFilter(watched, event);
+}
+
+void TFormShowReminder::SetOnTop(bool onTop) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    const Qt::WindowFlags flags = onTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                                        : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    // Told to the window system directly: through setWindowFlags the window would be hidden.
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+}
+
+void TFormShowReminder::StepAside() {
+    if (!FBlocker || !FBlocker->isVisible()) return;
+    const QRect blocker = FBlocker->frameGeometry();
+    QRect mine = frameGeometry();
+    if (!mine.intersects(blocker)) return;
+    const QScreen* screen = FBlocker->screen() ? FBlocker->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : blocker.united(mine);
+    constexpr int gap = 8;
+    const QPoint places[] = {
+        {blocker.right() + 1 + gap, mine.top()},
+        {blocker.left() - gap - mine.width(), mine.top()},
+        {mine.left(), blocker.bottom() + 1 + gap},
+        {mine.left(), blocker.top() - gap - mine.height()},
+    };
+    QPoint best = mine.topLeft();
+    qint64 least = -1;
+    for (const QPoint& place : places) {
+        QRect candidate(place, mine.size());
+        // Kept on the screen: a side with too little room gives what overlap it must.
+        candidate.moveLeft(std::clamp(candidate.left(), area.left(), std::max(area.left(), area.right() + 1 - candidate.width())));
+        candidate.moveTop(std::clamp(candidate.top(), area.top(), std::max(area.top(), area.bottom() + 1 - candidate.height())));
+        const QRect overlap = candidate.intersected(blocker);
+        const qint64 covered = overlap.isValid() ? qint64(overlap.width()) * overlap.height() : 0;
+        if (least < 0 || covered < least) {
+            least = covered;
+            best = candidate.topLeft();
+        }
+        if (covered == 0) break;
+    }
+    move(best);
+}
+
+void TFormShowReminder::CloseQuietly() {
+    FClosingQuietly = true;
+    close();
+    FClosingQuietly = false;
+}
+
+void TFormShowReminder::done(int result) {
+    if (!FClosingQuietly) {
+        for (int row = 0; row < ListReminders->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = ListReminders->topLevelItem(row);
+            FData.DismissReminder(item->data(0, kIdRole).toInt(), item->data(0, kMomentRole).toDouble());
+        }
+    }
+    if (FBlocker) FBlocker->removeEventFilter(this);
+    TFormBase::done(result);
 }

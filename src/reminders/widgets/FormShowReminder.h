@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "reminders/Reminder.h"
 #include "ui/widgets/FormBase.h"
 
@@ -13,6 +15,8 @@ class TdmMain;
 // The pop-up of due reminders: each due reminder once, with how far its moment is; the selected
 // one can be snoozed by a lead time, stopped for good or opened in its editor. It stays above the
 // other windows, frees itself when closed and closes when its list runs empty or the day changes.
+// Closed by the user, its reminders wait for their next moment. While a modal dialog blocks it, it
+// stands beside that dialog, below it in the stacking order, and comes back on top afterwards.
 class TFormShowReminder : public TFormBase {
     Q_OBJECT
 public:
@@ -40,8 +44,11 @@ public:
     QPushButton* const ButtonOpen;
     QPushButton* const ButtonClose;
 
+    void done(int result) override;
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeWidgetItem* ItemOf(int reminderId) const;
@@ -54,6 +61,13 @@ private:
     void RemoveReminder(int reminderId);
     // Lists again every reminder that is due now, from a fresh read of the base.
     void Rebuild();
+    // Closes without the user's say: the reminders stay due.
+    void CloseQuietly();
+    void SetOnTop(bool onTop);
+    // Moves the window off the modal dialog that blocks it, to the side where it fits best.
+    void StepAside();
 
     TdmMain& FData;
+    bool FClosingQuietly = false;
+    QPointer<QWidget> FBlocker;
 };

@@ -55,7 +55,7 @@ void TFormSettings::LoadFromObject() {
         dtpScroll->setTime(ToTime(settings.TimeScroll));
         CheckBoxEventOnlyOnce->setChecked(settings.EventOnlyOnce);
         CheckBoxEventYestoday->setChecked(settings.EventYestoday);
-        SpinEditDaysBefor->setValue(settings.DaysBefor);
+        SpinEditDaysBefor->setValue(settings.DaysAhead());
         CheckBoxNotifyNewVer->setChecked(settings.NotifyNewVer);
         CheckBoxNotifyNewVerBetta->setChecked(settings.NotifyNewVerBetta);
         CheckBoxNotifyNewVerBetta->setEnabled(settings.NotifyNewVer);

@@ -31,6 +31,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The outer rectangle restored or last seen on the screen; empty when none is known yet.
+    const QRect& KnownPlacement() const { return FPlacement; }
 
 private:
     void RestorePlacement();

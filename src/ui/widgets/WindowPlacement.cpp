@@ -1,5 +1,6 @@
 #include "ui/widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -22,23 +23,26 @@ QSize FrameExtra(const QWidget* window) {
 
 // Waits on a window that has no frame yet and gives it the wanted outer size once the window
 // manager has framed it (it does so before the window first shows). A platform without frames
-// never gives one: the wait then ends after a while.
+// never gives one: the wait then ends after a while. The native window is watched as soon as it
+// exists: a window placed by its inner area is framed where it stands, with no move to tell of it.
 class TFrameFit : public QObject {
 public:
     TFrameFit(QWidget* window, QSize outer) : QObject(window), FWindow(window), FOuter(outer) {
-        FWatched = window->windowHandle() ? static_cast<QObject*>(window->windowHandle()) : window;
-        FWatched->installEventFilter(this);
+        window->installEventFilter(this);
+        WatchHandle();
         QTimer::singleShot(5000, this, &QObject::deleteLater);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (watched == FWatched && FWindow &&
-            (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+        if (!FWindow) return false;
+        if (watched == FWindow && (type == QEvent::Show || type == QEvent::WinIdChange)) WatchHandle();
+        if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
             const QSize extra = FrameExtra(FWindow);
             if (!extra.isNull()) {
-                FWatched->removeEventFilter(this);
+                FWindow->removeEventFilter(this);
+                if (FHandle) FHandle->removeEventFilter(this);
                 if (FWindow->windowState() == Qt::WindowNoState) FWindow->resize(FOuter - extra);
                 deleteLater();
             }
@@ -47,8 +51,15 @@ protected:
     }
 
 private:
+    void WatchHandle() {
+        QWindow* handle = FWindow ? FWindow->windowHandle() : nullptr;
+        if (!handle || handle == FHandle) return;
+        FHandle = handle;
+        handle->installEventFilter(this);
+    }
+
     QPointer<QWidget> FWindow;
-    QObject* FWatched;
+    QPointer<QWindow> FHandle;
     QSize FOuter;
 };
 
@@ -62,6 +73,20 @@ void TWindowPlacement::SetOuterGeometry(QWidget* window, const QRect& outer) {
     // push the window down and right by its title bar and border at every start.
     if (QWindow* handle = window->windowHandle()) handle->setFramePosition(outer.topLeft());
     if (extra.isNull()) new TFrameFit(window, outer.size());
+}
+
+QMargins TWindowPlacement::FrameGuess(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle())
+        if (!handle->frameMargins().isNull()) return handle->frameMargins();
+    // The program's other windows wear the same frame.
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const QWindow* handle = other->windowHandle();
+        if (other != window && other->isVisible() && handle && !handle->frameMargins().isNull() &&
+            !other->windowFlags().testFlag(Qt::FramelessWindowHint) && other->windowType() != Qt::Popup &&
+            other->windowType() != Qt::ToolTip)
+            return handle->frameMargins();
+    }
+    return {};
 }
 
 bool TWindowPlacement::OuterGeometryKnown(const QWidget* window, qint64 shownMs) {

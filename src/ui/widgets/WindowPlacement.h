@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -26,4 +27,7 @@ public:
     // window manager has framed a new window its frame is unknown: the size is then set again
     // once the frame is known, so the window does not grow by its title bar at every start.
     static void SetOuterGeometry(QWidget* window, const QRect& outer);
+    // The frame the window has, or, before it is framed, the frame of another window of the
+    // program; none when no window has been framed yet.
+    static QMargins FrameGuess(const QWidget* window);
 };

@@ -19,6 +19,15 @@
 #include "storage/Clock.h"
 #include "storage/UserSettings.h"
 #include "support/TestHome.h"
+#include "lists/widgets/FormBaseList.h"
+#include "lists/widgets/FormFindInGrid.h"
+#include "lists/widgets/FrameListCustomer.h"
+#include "model/Customer.h"
+#include "reminders/widgets/FormListEvents.h"
+#include "reminders/widgets/FormShowReminder.h"
+#include "editors/widgets/FormCustomer.h"
+#include "reports/widgets/FormReport.h"
+#include "reports/widgets/FormReportSvod.h"
 #include "ui/widgets/FormBase.h"
 
 namespace {
@@ -157,6 +166,69 @@ QRect WaitForGeometry(const QString& id, const std::function<bool(const QRect&)>
     return seen;
 }
 
+
+// The outer rectangle of a window once it has been the same for a while (the window manager and
+// the program may still move or size it right after it shows).
+QRect SettledFrame(const QString& id) {
+    QRect last;
+    QDeadlineTimer deadline(8000);
+    int same = 0;
+    while (!deadline.hasExpired() && same < 3) {
+        QTest::qWait(150);
+        const QRect frame = ScreenFrame(id);
+        same = frame.isValid() && frame == last ? same + 1 : 0;
+        last = frame;
+    }
+    return last;
+}
+
+// A demonstration base in a new program folder; empty when it could not be made.
+bool CreateDemoBase(const QString& home) {
+    QProcess create;
+    create.start(QStringLiteral(ZARO_PROGRAM), {QStringLiteral("--home"), home, QStringLiteral("base"),
+                                               QStringLiteral("create"), QStringLiteral("--demo")});
+    return create.waitForFinished(10000) && create.exitCode() == 0;
+}
+
+// Presses a key in a window as its user does: the window is made active first.
+void PressIn(const QString& id, const QString& key) {
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), id, key});
+}
+
+// Clicks a widget of this program with the real pointer.
+void ClickOnScreen(QWidget* widget) {
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// One window of each kind that keeps its placement, as the program opens it.
+std::unique_ptr<TFormBase> NewPlacedWindow(int kind, TdmMain& data) {
+    switch (kind) {
+        case 0:
+        case 1: {
+            auto window = std::make_unique<TFormListEvents>(data);
+            window->SetWindowMode(kind);
+            window->SetCentreOnScreen(kind == 0);
+            return window;
+        }
+        case 3: {
+            auto window = std::make_unique<TFormBaseList>(FrameFactory<TFrameListCustomer>(data));
+            window->SetListMode(1);
+            return window;
+        }
+        case 6:
+            return std::make_unique<TFormReport>(data);
+        case 7:
+            return std::make_unique<TFormReportSvod>(data);
+        case 8:
+            return std::make_unique<TFormFindInGrid>(QList<QPair<int, QString>>{{0, QStringLiteral("Название")}});
+        default:
+            return std::make_unique<TFormCustomer>(data);
+    }
+}
+
 }  // namespace
 
 class TestDesktop : public QObject {
@@ -173,6 +245,12 @@ private Q_SLOTS:
     void dialogClosedAtOnceKeepsItsPlacement();
     void qtOwnDialogsAreRussian();
     void aReminderPopsUpWhenItsMinuteComes();
+    void eventsWindowKeepsItsPlacementAcrossRestarts();
+    void everyWindowKeepsItsPlacementAcrossReopens_data();
+    void everyWindowKeepsItsPlacementAcrossReopens();
+    void reminderPopUpStepsAsideFromAModalDialog_data();
+    void reminderPopUpStepsAsideFromAModalDialog();
+    void atStartTheEventsWindowAndThePopUpLeaveEachOtherFree();
 };
 
 void TestDesktop::initTestCase() {
@@ -368,6 +446,129 @@ void TestDesktop::aReminderPopsUpWhenItsMinuteComes() {
     const QString popUp = run.WaitForWindow(QStringLiteral("Напоминание"), 90000);
     QVERIFY2(!popUp.isEmpty(), "no reminder within the minute");
     QVERIFY(IsMapped(popUp.toULongLong()));
+}
+
+void TestDesktop::eventsWindowKeepsItsPlacementAcrossRestarts() {
+    QTemporaryDir home;
+    QVERIFY(CreateDemoBase(home.path()));
+    const QString title = QStringLiteral("Ближайшие события");
+    QRect first;
+    for (int start = 0; start < 4; ++start) {
+        TProgramRun run(home.path());
+        const QString id = run.WaitForWindow(title);
+        QVERIFY2(!id.isEmpty(), "no announcement of the demonstration's events");
+        const QRect frame = SettledFrame(id);
+        QVERIFY(frame.isValid());
+        if (start == 0)
+            first = frame;
+        else
+            QCOMPARE(frame, first);
+        PressIn(id, QStringLiteral("Escape"));
+        QTRY_VERIFY(run.WaitForWindow(title, 200).isEmpty());
+        QVERIFY(run.Terminate());
+    }
+}
+
+void TestDesktop::everyWindowKeepsItsPlacementAcrossReopens_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("events announcement") << 0;
+    QTest::newRow("events list") << 1;
+    QTest::newRow("a list") << 3;
+    QTest::newRow("report") << 6;
+    QTest::newRow("summary report") << 7;
+    QTest::newRow("find") << 8;
+    QTest::newRow("an editor") << 9;
+}
+
+void TestDesktop::everyWindowKeepsItsPlacementAcrossReopens() {
+    QFETCH(int, kind);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    TCustomer customer(data);
+    QRect first;
+    for (int round = 0; round < 4; ++round) {
+        std::unique_ptr<TFormBase> window = NewPlacedWindow(kind, data);
+        if (auto* editor = dynamic_cast<TFormCustomer*>(window.get())) editor->SetEditObject(&customer);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString id = WindowId(window->winId());
+        const QRect frame = SettledFrame(id);
+        QVERIFY(frame.isValid());
+        if (round == 0)
+            first = frame;
+        else
+            QCOMPARE(frame, first);
+        QCOMPARE(window->frameGeometry(), frame);
+        const QString name = window->PlacementName();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->close();
+        window.reset();
+        QCOMPARE(StoredPlacement(name), frame);
+    }
+}
+
+void TestDesktop::reminderPopUpStepsAsideFromAModalDialog_data() {
+    QTest::addColumn<bool>("popUpFirst");
+    QTest::newRow("the dialog opens over the pop-up") << true;
+    QTest::newRow("the pop-up comes while the dialog is open") << false;
+}
+
+void TestDesktop::reminderPopUpStepsAsideFromAModalDialog() {
+    QFETCH(bool, popUpFirst);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Reminder (TextReminder, DateTimeReminder) values ('Позвонить', ?)"),
+                 {TClock::Now() - EncodeTime(0, 5)});
+    data.LoadDueReminders();
+    QPointer<TFormShowReminder> popUp = new TFormShowReminder(data);
+    for (const TReminder& reminder : data.Reminders()) popUp->AddReminder(reminder);
+    TPlacedDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Both where they would cover each other: the dialog over the pop-up's corner.
+    dialog.move(area.right() - 600, area.bottom() - 450);
+    popUp->move(area.right() - 500, area.bottom() - 350);
+    auto showPopUp = [&] {
+        popUp->show();
+        popUp->raise();
+        QVERIFY(QTest::qWaitForWindowExposed(popUp.data()));
+    };
+    if (popUpFirst) showPopUp();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (!popUpFirst) showPopUp();
+    const QString popUpId = WindowId(popUp->winId());
+    const QString dialogId = WindowId(dialog.winId());
+    QRect popUpFrame = SettledFrame(popUpId);
+    const QRect dialogFrame = SettledFrame(dialogId);
+    popUpFrame = SettledFrame(popUpId);
+    QVERIFY2(!popUpFrame.intersects(dialogFrame),
+             qPrintable(QStringLiteral("pop-up %1,%2 %3x%4 over the dialog %5,%6 %7x%8")
+                            .arg(popUpFrame.x()).arg(popUpFrame.y()).arg(popUpFrame.width()).arg(popUpFrame.height())
+                            .arg(dialogFrame.x()).arg(dialogFrame.y()).arg(dialogFrame.width()).arg(dialogFrame.height())));
+    // Once the dialog is answered, the pop-up takes clicks.
+    dialog.reject();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTest::qWait(300);
+    ClickOnScreen(popUp->ButtonClose);
+    QTRY_VERIFY(!popUp);
+}
+
+void TestDesktop::atStartTheEventsWindowAndThePopUpLeaveEachOtherFree() {
+    QTemporaryDir home;
+    QVERIFY(CreateDemoBase(home.path()));
+    // The demonstration's reminder of the 10:00 job is due from 09:45, and an event falls today.
+    const QString clock = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 09:50");
+    TProgramRun run(home.path(), {QStringLiteral("--clock"), clock});
+    const QString events = run.WaitForWindow(QStringLiteral("Ближайшие события"));
+    const QString popUp = run.WaitForWindow(QStringLiteral("Напоминание"));
+    QVERIFY(!events.isEmpty());
+    QVERIFY(!popUp.isEmpty());
+    const QRect eventsFrame = SettledFrame(events);
+    const QRect popUpFrame = SettledFrame(popUp);
+    QVERIFY(eventsFrame.isValid() && popUpFrame.isValid());
+    QVERIFY(!eventsFrame.intersects(popUpFrame));
+    QVERIFY(run.Terminate());
 }
 
 int main(int argc, char** argv) {

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void comingEventsAnnouncement();
     void dueRemindersPopUpAndReachTheDesktopOnce();
     void newReminderCommandReachesThePopUp();
+    void aClosedPopUpStaysClosedUntilItsNextMoment_data();
+    void aClosedPopUpStaysClosedUntilItsNextMoment();
     void reportWindowsOpenOnce_data();
     void reportWindowsOpenOnce();
 
@@ -854,13 +856,14 @@ void TestFormMain::dayChangeMovesDayViewToNewToday() {
     QCOMPARE(day->Date(), EncodeDate(2026, 12, 9));
     QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/0"));
     QTest::qWait(10);
-    QCOMPARE(announced, QList<int>());
+    // Tomorrow's event lies within the week announced ahead.
+    QCOMPARE(announced, QList<int>({0}));
     TClock::SetNow(EncodeDate(2026, 12, 10) + EncodeTime(0, 1));
     data.TimerTick();
     // The new day's event is announced at once; the next tick does not repeat it.
-    QCOMPARE(announced, QList<int>({0}));
+    QCOMPARE(announced, QList<int>({0, 0}));
     data.TimerTick();
-    QCOMPARE(announced, QList<int>({0}));
+    QCOMPARE(announced, QList<int>({0, 0}));
     QCOMPARE(window.StatusPanel(0)->text(), QStringLiteral("10.12.26 четверг"));
     QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/1"));
     // The same view, so whatever it opened (a question, the unplaced jobs) is still in good hands.
@@ -1039,28 +1042,32 @@ void TestFormMain::referenceMenuOpensTheLists() {
 void TestFormMain::comingEventsAnnouncement_data() {
     QTest::addColumn<bool>("onceADay");
     QTest::addColumn<bool>("shownToday");
-    QTest::addColumn<bool>("eventToday");
+    // The December day of the one event, 0 for none; today is the 9th and the days ahead untouched.
+    QTest::addColumn<int>("eventDay");
     QTest::addColumn<bool>("announced");
-    QTest::newRow("an event today") << false << false << true << true;
-    QTest::newRow("nothing to announce") << false << false << false << false;
-    QTest::newRow("every start") << false << true << true << true;
-    QTest::newRow("once a day, not yet") << true << false << true << true;
-    QTest::newRow("once a day, done") << true << true << true << false;
+    QTest::newRow("an event today") << false << false << 9 << true;
+    QTest::newRow("nothing to announce") << false << false << 0 << false;
+    QTest::newRow("every start") << false << true << 9 << true;
+    QTest::newRow("once a day, not yet") << true << false << 9 << true;
+    QTest::newRow("once a day, done") << true << true << 9 << false;
+    QTest::newRow("an event in six days") << false << false << 15 << true;
+    QTest::newRow("an event in eight days") << false << false << 17 << false;
 }
 
 void TestFormMain::comingEventsAnnouncement() {
     QFETCH(bool, onceADay);
     QFETCH(bool, shownToday);
-    QFETCH(bool, eventToday);
+    QFETCH(int, eventDay);
     QFETCH(bool, announced);
     TTestHome home;
     TdmMain& data = home.Data();
     data.SetConfigNumber(QStringLiteral("seoo"), onceADay ? 1 : 0);
     const TDateTime today = EncodeDate(2026, 12, 9);
     if (shownToday) data.SetShowEventsDate(today);
-    if (eventToday)
+    if (eventDay > 0)
         data.ExecSQL(QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, YearEvent, TypeofEvent) "
-                                    "values ('Юбилей', 9, 12, 1976, 1)"));
+                                    "values ('Юбилей', ?, 12, 1976, 1)"),
+                     {eventDay});
     TFormMain window(data, CreateMainView);
     QList<int> modes;
     window.ShowEventsWindow = [&](int mode) { modes << mode; };
@@ -1135,6 +1142,51 @@ void TestFormMain::newReminderCommandReachesThePopUp() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 2);
     QCOMPARE(popUp->ReminderCount(), 2);
+}
+
+void TestFormMain::aClosedPopUpStaysClosedUntilItsNextMoment_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("Закрыть") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("the title bar") << 2;
+}
+
+void TestFormMain::aClosedPopUpStaysClosedUntilItsNextMoment() {
+    QFETCH(int, how);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const TDateTime now = TClock::Now();
+    data.ExecSQL(QStringLiteral("insert into Reminder (TextReminder, DateTimeReminder) values ('Позвонить', ?)"),
+                 {now - EncodeTime(0, 5)});
+    const int id = data.SelectValue(QStringLiteral("select max(idReminder) from Reminder")).toInt();
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QPointer<TFormShowReminder> popUp = window.ReminderWindow();
+    QVERIFY(popUp);
+    QVERIFY(QTest::qWaitForWindowExposed(popUp.data()));
+    if (how == 0)
+        QTest::mouseClick(popUp->ButtonClose, Qt::LeftButton);
+    else if (how == 1)
+        QTest::keyClick(popUp.data(), Qt::Key_Escape);
+    else
+        popUp->close();
+    QTRY_VERIFY(!popUp);
+    QVERIFY(!window.ReminderWindow());
+    // The next tick and a reload of the day view leave it closed.
+    data.TimerTick();
+    window.RefreshDayTotals();
+    data.LoadDueReminders();
+    data.ShowDueReminders();
+    QVERIFY(!window.ReminderWindow());
+    // Snoozed elsewhere to a later moment, it comes again then.
+    data.ExecSQL(QStringLiteral("update Reminder set DateTimeReminder=? where idReminder=?"), {now + EncodeTime(0, 10), id});
+    data.TimerTick();
+    QVERIFY(!window.ReminderWindow());
+    TClock::SetNow(now + EncodeTime(0, 10));
+    data.TimerTick();
+    QVERIFY(window.ReminderWindow());
+    QCOMPARE(window.ReminderWindow()->ReminderCount(), 1);
 }
 
 void TestFormMain::reportWindowsOpenOnce_data() {

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void cleanup();
     void announcementListsEachTypeInItsPanelInOrder_data();
     void announcementListsEachTypeInItsPanelInOrder();
+    void untouchedDaysAheadAnnouncesAWeek();
     void announcementWindowIsModalAndCentred();
     void theDayChangeReachesBothListsAndMovesTheAnnouncement();
     void listShowsTheMonthRangeAndSetReadsItAgain();
@@ -136,6 +137,20 @@ void TestFormListEvents::announcementListsEachTypeInItsPanelInOrder() {
     QCOMPARE(window->FrameEvents2->AnnouncementLines(), lower);
     QVERIFY(window->FrameEvents2->AnnouncementView()->isHeaderHidden());
     QVERIFY(window->FrameEvents2->AnnouncementView()->isVisible());
+}
+
+void TestFormListEvents::untouchedDaysAheadAnnouncesAWeek() {
+    // The settings box holds 1 to 20 days: a stored 0 is the default nobody changed.
+    Data().Settings().DaysBefor = 0;
+    AddEvent("Встреча", 2, 8, 0, 1);
+    AddEvent("Отпуск", 6, 8, 0, 1);
+    AddEvent("Далеко впереди", 7, 8, 0, 1);
+    auto window = Open(0);
+    QCOMPARE(window->FrameEvents2->DaysAhead(), 7);
+    const QStringList lines = window->FrameEvents2->AnnouncementLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).endsWith("Встреча"));
+    QVERIFY(lines.at(1).endsWith("Отпуск"));
 }
 
 void TestFormListEvents::announcementWindowIsModalAndCentred() {

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void scaleHeldWithinLimits_data();
     void scaleHeldWithinLimits();
     void newVersionNoticeRulesBetaNotice();
+    void daysAheadShown_data();
+    void daysAheadShown();
     void defaultsChosenFromOpenBase_data();
     void defaultsChosenFromOpenBase();
     void withoutBaseDefaultsKept();
@@ -121,6 +123,26 @@ void TestFormSettings::scaleHeldWithinLimits() {
     ClickSave(form);
     QCOMPARE(data.Settings().ScaleCalendarInHour, shown);
     QCOMPARE(IniValue(home, QStringLiteral("ScaleCalendarInHour")), QString::number(shown));
+}
+
+void TestFormSettings::daysAheadShown_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("untouched default") << 0 << 7;
+    QTest::newRow("one day") << 1 << 1;
+    QTest::newRow("twenty days") << 20 << 20;
+}
+
+void TestFormSettings::daysAheadShown() {
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.Settings().DaysBefor = stored;
+    TFormSettings form(data);
+    QVERIFY(ShowDialog(form, data));
+    QCOMPARE(form.SpinEditDaysBefor->value(), shown);
+    QVERIFY(!form.Modified());
 }
 
 void TestFormSettings::newVersionNoticeRulesBetaNotice() {
