@@ -38,7 +38,8 @@ void FitWidths(QComboBox* Combo, const QList<QString>& texts) {
     const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     view->setMinimumWidth(widest + scrollBar + 4 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16);
     // The field itself grows to the widest name, up to a limit beyond which it would crowd its window.
-    const int limit = metrics.averageCharWidth() * kMaxShownLength;
+    // Measured on a wide letter, so that names of that many Cyrillic letters fit.
+    const int limit = metrics.horizontalAdvance(QString(kMaxShownLength, QChar(u'ш')));
     QStyleOptionComboBox option;
     option.initFrom(Combo);
     const QSize wanted = Combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option,

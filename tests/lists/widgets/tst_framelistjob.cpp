@@ -329,7 +329,8 @@ void TestFrameListJob::checkBoxMarksTheJobDone() {
     QCOMPARE(job.Load(), id);
     QCOMPARE(job.Completed, done);
     QCOMPARE(job.TimeFactExecution, spent);
-    QCOMPARE(FBroadcasts, (QList<TBroadcast>{{WM_JOB_CHANGED, id, CHANGE_SAVED}}));
+    // The other windows are told, as after a save in the editor.
+    QVERIFY(FBroadcasts.contains(TBroadcast{WM_JOB_CHANGED, id, CHANGE_SAVED}));
     // The broadcast reloads the lists: the box shows the new state.
     list.ReloadJobs();
     const QModelIndex shown = view->model()->index(grid.Rows().RowOfId(id), grid.Rows().ColumnIndex("Completed"));

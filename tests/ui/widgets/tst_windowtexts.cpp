@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
 
