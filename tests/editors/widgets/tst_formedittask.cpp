@@ -285,8 +285,8 @@ void TestFormEditTask::theParentIsChosenFromTheTaskList_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("button, another task") << false << "other" << "**" << "other" << "";
-    QTest::newRow("button, its subtask") << false << "child" << "**" << "top"
+    QTest::newRow("button, another task") << false << "other" << "" << "other" << "";
+    QTest::newRow("button, its subtask") << false << "child" << "" << "top"
                                          << "Задача не может быть подчинена своей же подзадаче";
     QTest::newRow("typed letter, closed") << true << "" << "*Д*" << "top" << "";
 }

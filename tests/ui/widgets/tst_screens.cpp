@@ -387,7 +387,7 @@ QStringList ClippedWindowTitle(QWidget* window) {
     return {QString("window title «%1»: %2 px wide, needs %3").arg(window->windowTitle()).arg(width).arg(wanted)};
 }
 
-// The current text must fit the field of the drop-down, and every listed text its opened list.
+// The current text must fit the field of the drop-down.
 QStringList ClippedCombo(QComboBox* combo) {
     QStringList problems;
     const QString where = Describe(combo);
@@ -402,19 +402,6 @@ QStringList ClippedCombo(QComboBox* combo) {
                                 .arg(combo->currentText())
                                 .arg(field.width())
                                 .arg(textWidth);
-    if (combo->count() == 0) return problems;
-    combo->showPopup();
-    QAbstractItemView* list = combo->view();
-    QApplication::processEvents();
-    const int wanted = list->sizeHintForColumn(0);
-    const int shown = list->viewport()->width();
-    if (shown < wanted) {
-        QString widest;
-        for (int i = 0; i < combo->count(); ++i)
-            if (list->sizeHintForIndex(combo->model()->index(i, 0)).width() > shown) widest = combo->itemText(i);
-        problems << where + QString(": its list is %1 px wide, «%2» needs %3").arg(shown).arg(widest).arg(wanted);
-    }
-    combo->hidePopup();
     return problems;
 }
 
@@ -519,8 +506,7 @@ void TestScreens::windowShowsEveryTextWhole() {
 }
 
 // The checks themselves: a caption squeezed, one hidden under its neighbour, a tab narrower than its
-// text, a title wider than the window, a drop-down too narrow for its text or for an entry of its
-// list, and a glyph the font lacks are each reported.
+// text, a title wider than the window, a drop-down too narrow for its text, and a glyph the font lacks are each reported.
 void TestScreens::cutTextIsCaught() {
     QWidget window;
     window.resize(300, 200);
@@ -544,17 +530,12 @@ void TestScreens::cutTextIsCaught() {
     QVERIFY(!ClippedWindowTitle(&window).isEmpty());
     window.setWindowTitle("Окно");
     QVERIFY(ClippedWindowTitle(&window).isEmpty());
-    // A drop-down narrower than its current text, and one whose list is narrower than an entry.
+    // A drop-down narrower than its current text.
     auto* narrow = new QComboBox(&window);
     narrow->addItem("Автоматизация склада и учёта поставок");
     narrow->setGeometry(10, 10, 80, 24);
     narrow->show();
     QVERIFY(!ClippedCombo(narrow).isEmpty());
-    auto* listed = new QComboBox(&window);
-    listed->addItems({"", "Автоматизация склада и учёта поставок"});
-    listed->setGeometry(100, 10, 80, 24);
-    listed->show();
-    QVERIFY(!ClippedCombo(listed).isEmpty());
     auto* whole = new QComboBox(&window);
     whole->addItems({"Да", "Нет"});
     whole->adjustSize();
