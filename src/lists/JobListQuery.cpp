@@ -55,7 +55,7 @@ QStringList JobListStatement(const TJobListFilter& filter, const QString& orderL
                               .arg(TFormBaseData::DateToSQL(filter.DateFrom), TFormBaseData::DateToSQL(filter.DateTo));
         if (filter.Completed == 0) conditions << QStringLiteral("Job.Completed=false");
         if (filter.Completed == 1) conditions << QStringLiteral("Job.Completed=true");
-        if (filter.NameFilter != QLatin1String("**")) {
+        if (!QString(filter.NameFilter).remove(QLatin1Char('*')).isEmpty()) {
             conditions << QStringLiteral("Job.PlanJob like ? escape '\\'");
             params << FilterToLikePattern(filter.NameFilter);
         }

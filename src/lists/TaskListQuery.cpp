@@ -83,7 +83,7 @@ QStringList TaskListStatement(const TTaskListFilter& filter, TDateTime today, QV
     if (filter.WithoutJobs == 1)
         conditions << QStringLiteral("(Task.IDTask not in (select distinct FIDTask from Job where Completed=false and "
                                      "FIDTask is not null))");
-    if (filter.NameFilter != QLatin1String("**")) {
+    if (!QString(filter.NameFilter).remove(QLatin1Char('*')).isEmpty()) {
         conditions << QStringLiteral("Task.NameTask like ? escape '\\'");
         params << FilterToLikePattern(filter.NameFilter);
     }

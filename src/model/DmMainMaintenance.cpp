@@ -187,7 +187,7 @@ bool TdmMain::CompactBase(const QString& source, const QString& destination, con
 
 void TdmMain::UpdateDemoDates() {
     if (!IsDemoBase()) {
-        Prompt().Inform(QStringLiteral("Это база не демонстрационная, обновление дат не произведено"));
+        Prompt().Inform(QStringLiteral("Эта база не демонстрационная, обновление дат не произведено"));
         return;
     }
     try {

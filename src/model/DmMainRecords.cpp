@@ -89,7 +89,7 @@ int TdmMain::SaveTask(TTask& task) {
         row->Post();
         const int savedId = row->AsInteger(QStringLiteral("IDTask"));
         if (task.SourceJobId != 0) {
-            if (Prompt().Question(QStringLiteral("Удалить дело по которому была создана задача?"),
+            if (Prompt().Question(QStringLiteral("Удалить дело, по которому была создана задача?"),
                                   {TMsgButton::Yes, TMsgButton::No}, TMsgButton::Yes,
                                   TMsgKind::Confirmation) == TMsgButton::Yes) {
                 DeleteJobById(task.SourceJobId);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "storage/MyQuery.h"
+#include "storage/RussianPlural.h"
 #include "storage/TimeHelpers.h"
 
 namespace {
@@ -16,11 +17,14 @@ QString ShortDayName(int weekday) {
 QString DayLabel(int days) {
     if (days == 0) return QStringLiteral("Сегодня ");
     if (days < 0) return QStringLiteral("Вчера ");
-    if (days == 1) return QStringLiteral("завтра ");
-    return QStringLiteral("Через %1 %2 ").arg(days).arg(days <= 4 ? QStringLiteral("дня") : QStringLiteral("дней"));
+    if (days == 1) return QStringLiteral("Завтра ");
+    return QStringLiteral("Через ") + RussianCount(days, QStringLiteral("день"), QStringLiteral("дня"), QStringLiteral("дней")) +
+           QLatin1Char(' ');
 }
 
 }  // namespace
+
+QString AnniversaryText(int years) { return QStringLiteral(" (%1-я годовщина)").arg(years); }
 
 // A leap year has every day that any year has.
 bool IsEventDay(int month, int day) { return QDate::isValid(2000, month, day); }
@@ -41,7 +45,7 @@ QList<TEventAnnouncementRow> BuildEventAnnouncements(TMyQuery& events, TDateTime
         if (!date.isValid()) continue;
         const int yearEvent = events.AsInteger(QStringLiteral("YearEvent"));
         const QString suffix =
-            yearEvent > 0 ? QStringLiteral(" (%1 годовщина)").arg(date.year() - yearEvent) : QString();
+            yearEvent > 0 ? AnniversaryText(date.year() - yearEvent) : QString();
         const int days = DaysDiff(DateToDays(date), DateOf(today));
         TEventAnnouncementRow row;
         row.NameEvent = DayLabel(days) + QStringLiteral("(") + date.toString(QStringLiteral("dd.MM")) +

@@ -14,9 +14,12 @@ bool IsEventDay(int month, int day);
 // that cannot be a date gives an invalid date.
 QDate EventDateIn(int year, int month, int day);
 
+// The suffix of an event that has a year: " (36-я годовщина)".
+QString AnniversaryText(int years);
+
 // One line of the coming-events window.
 struct TEventAnnouncementRow {
-    QString NameEvent;  // "завтра (31.07 пт) Юбилей фирмы (40 годовщина)"
+    QString NameEvent;  // "Завтра (31.07 пт) Юбилей фирмы (40-я годовщина)"
     int DateDiff = 0;   // signed days from today
 };
 

@@ -28,7 +28,7 @@ QString DailyText(const TPeriodicityRule& rule) {
 QString WeeklyText(const TPeriodicityRule& rule) {
     QString text = rule.NumDay == 1
         ? QStringLiteral("еженедельно")
-        : QStringLiteral("каждый ") + QString::number(rule.NumDay) + QStringLiteral("-я неделя");
+        : QStringLiteral("каждая ") + QString::number(rule.NumDay) + QStringLiteral("-я неделя");
     for (int d = 1; d <= 7; ++d) {
         if (rule.dayOfWeek & WeekdayBit(d)) text += QLatin1Char(',') + LongDayName(d);
     }

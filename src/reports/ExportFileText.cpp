@@ -88,5 +88,5 @@ QString SystemErrorReason(int code) {
 }
 
 QString ExportErrorMessage(const QString& reason) {
-    return QStringLiteral("Произошла обшибка при экспорте (") + reason + u')';
+    return QStringLiteral("Произошла ошибка при экспорте (") + reason + u')';
 }

@@ -29,7 +29,7 @@ TMsgButton TConsolePrompt::Question(const QString& text, const QList<TMsgButton>
               (answer == TMsgButton::Yes ? QStringLiteral("да")
                                          : answer == TMsgButton::No       ? QStringLiteral("нет")
                                          : answer == TMsgButton::Cancel   ? QStringLiteral("отмена")
-                                                                          : QStringLiteral("ок")));
+                                                                          : QStringLiteral("OK")));
     return answer;
 }
 

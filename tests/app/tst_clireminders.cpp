@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -244,6 +245,15 @@ void TestCliReminders::eventsOfARange() {
                           : QString());
     }
     QCOMPARE(shown, days);
+    // In plain text the years read as an ordinal: "(36-я годовщина)".
+    const TResult plain = Run(home, {"events", "--from", from, "--to", to});
+    QVERIFY2(plain.Code == 0, qPrintable(plain.Err));
+    for (const QString& day : days) {
+        bool numbered = false;
+        const int years = day.section(' ', -1).toInt(&numbered);
+        if (numbered) QVERIFY2(plain.Out.contains(QString(" (%1-я годовщина)").arg(years)), qPrintable(plain.Out));
+    }
+    QVERIFY(!plain.Out.contains(QRegularExpression("\\d годовщина")));
 }
 
 void TestCliReminders::wrongCallsChangeNothing_data() {

@@ -270,7 +270,7 @@ void TestCliReport::workbookHasOneTitleRowAndEveryJob() {
         RunCommandLine(*FHome, {"report", "summary", "--by", "task", "--from", "2027-03-10", "--to",
                                 "2027-03-12", "--xlsx", nowhere});
     QCOMPARE(failed.Code, 1);
-    QVERIFY2(failed.Err.startsWith(QStringLiteral("Произошла обшибка при экспорте (")),
+    QVERIFY2(failed.Err.startsWith(QStringLiteral("Произошла ошибка при экспорте (")),
              qPrintable(failed.Err));
     QVERIFY(!QFile::exists(nowhere));
 }

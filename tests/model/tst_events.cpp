@@ -105,31 +105,36 @@ void TestEvents::announcement_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("30 July, a week and yesterday")
         << QDate(2011, 7, 30) << 7 << true << 1
-        << QStringList{"Вчера (29.07 пт) Петров",          "Сегодня (30.07 сб) Юбилей фирмы (40 годовщина)",
-                       "завтра (31.07 вс) Сидоров",        "Через 3 дня (02.08 вт) Смирнов",
+        << QStringList{"Вчера (29.07 пт) Петров",          "Сегодня (30.07 сб) Юбилей фирмы (40-я годовщина)",
+                       "Завтра (31.07 вс) Сидоров",        "Через 3 дня (02.08 вт) Смирнов",
                        "Через 5 дней (04.08 чт) Кузнецов", "Через 7 дней (06.08 сб) Попов"};
+    QTest::newRow("three weeks ahead: the word follows the number")
+        << QDate(2011, 7, 10) << 25 << false << 1
+        << QStringList{"Через 18 дней (28.07 чт) Соколов", "Через 19 дней (29.07 пт) Петров",
+                       "Через 20 дней (30.07 сб) Юбилей фирмы (40-я годовщина)", "Через 21 день (31.07 вс) Сидоров",
+                       "Через 23 дня (02.08 вт) Смирнов", "Через 25 дней (04.08 чт) Кузнецов"};
     QTest::newRow("the other type") << QDate(2011, 7, 30) << 7 << true << 2
                                     << QStringList{"Сегодня (30.07 сб) Праздник"};
     QTest::newRow("a type other than 2 means 1") << QDate(2011, 7, 31) << 0 << false << 5
                                                  << QStringList{"Сегодня (31.07 вс) Сидоров"};
     QTest::newRow("3 January seen on 30 December")
         << QDate(2026, 12, 30) << 7 << false << 1
-        << QStringList{"Сегодня (30.12 ср) Фёдоров", "завтра (31.12 чт) Новиков",
-                       "Через 4 дня (03.01 вс) Михайлов (27 годовщина)"};
+        << QStringList{"Сегодня (30.12 ср) Фёдоров", "Завтра (31.12 чт) Новиков",
+                       "Через 4 дня (03.01 вс) Михайлов (27-я годовщина)"};
     QTest::newRow("31 December seen on 1 January") << QDate(2027, 1, 1) << 0 << true << 1
                                                    << QStringList{"Вчера (31.12 чт) Новиков"};
     QTest::newRow("29 February on 28 February of a common year")
         << QDate(2027, 2, 28) << 1 << false << 1
-        << QStringList{"Сегодня (28.02 вс) Морозов (31 годовщина)", "завтра (01.03 пн) Волков"};
+        << QStringList{"Сегодня (28.02 вс) Морозов (31-я годовщина)", "Завтра (01.03 пн) Волков"};
     QTest::newRow("29 February the day before, in a common year")
-        << QDate(2027, 2, 27) << 1 << false << 1 << QStringList{"завтра (28.02 вс) Морозов (31 годовщина)"};
+        << QDate(2027, 2, 27) << 1 << false << 1 << QStringList{"Завтра (28.02 вс) Морозов (31-я годовщина)"};
     QTest::newRow("29 February in a leap year") << QDate(2028, 2, 28) << 1 << false << 1
-                                                << QStringList{"завтра (29.02 вт) Морозов (32 годовщина)"};
+                                                << QStringList{"Завтра (29.02 вт) Морозов (32-я годовщина)"};
     QTest::newRow("yesterday was 28 February") << QDate(2027, 3, 1) << 0 << true << 1
-                                               << QStringList{"Вчера (28.02 вс) Морозов (31 годовщина)",
+                                               << QStringList{"Вчера (28.02 вс) Морозов (31-я годовщина)",
                                                               "Сегодня (01.03 пн) Волков"};
     QTest::newRow("31 April left out, the others shown") << QDate(2027, 4, 30) << 3 << false << 1
-                                                        << QStringList{"завтра (01.05 сб) Егоров"};
+                                                        << QStringList{"Завтра (01.05 сб) Егоров"};
 }
 
 void TestEvents::announcement() {
@@ -181,7 +186,7 @@ void TestEvents::impossibleDatesAreLeftOut() {
     auto events = data.OpenEvents(QString());
     const auto rows = BuildEventAnnouncements(*events, EncodeDate(2027, 4, 30) + EncodeTime(12, 0), false);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].NameEvent, QStringLiteral("завтра (01.05 сб) Егоров (7 годовщина)"));
+    QCOMPARE(rows[0].NameEvent, QStringLiteral("Завтра (01.05 сб) Егоров (7-я годовщина)"));
     QCOMPARE(rows[0].DateDiff, 1);
 }
 

@@ -273,15 +273,28 @@ void TestReminders::relativeText_data() {
     QTest::addColumn<QString>("text");
     // Now is 08:45.
     QTest::newRow("in 15 minutes") << At(9, 0) << "Через 15 минут";
-    QTest::newRow("two hours ago") << At(6, 45) << "2 час назад";
+    QTest::newRow("two hours ago") << At(6, 45) << "2 часа назад";
     QTest::newRow("in 30 seconds") << At(8, 45, 30) << "сейчас";
     QTest::newRow("59 seconds ago") << At(8, 44, 1) << "сейчас";
-    QTest::newRow("in a minute") << At(8, 46) << "Через 1 минут";
-    QTest::newRow("in 23 hours 59 minutes") << At(8, 44) + 1 << "Через 23 час";
+    QTest::newRow("in a minute") << At(8, 46) << "Через 1 минуту";
+    QTest::newRow("a minute ago") << At(8, 44) << "1 минуту назад";
+    QTest::newRow("in 4 minutes") << At(8, 49) << "Через 4 минуты";
+    QTest::newRow("4 minutes ago") << At(8, 41) << "4 минуты назад";
+    QTest::newRow("11 minutes ago") << At(8, 34) << "11 минут назад";
+    QTest::newRow("in 21 minutes") << At(9, 6) << "Через 21 минуту";
+    QTest::newRow("an hour ago") << At(7, 45) << "1 час назад";
+    QTest::newRow("6 hours ago") << At(2, 45) << "6 часов назад";
+    QTest::newRow("in 23 hours 59 minutes") << At(8, 44) + 1 << "Через 23 часа";
     QTest::newRow("in a day") << At(8, 45) + 1 << "Через 1 день";
+    QTest::newRow("in 3 days") << At(8, 45) + 3 << "Через 3 дня";
+    QTest::newRow("21 days ago") << At(8, 45) - 21 << "21 день назад";
+    QTest::newRow("in 25 days") << At(8, 45) + 25 << "Через 25 дней";
     QTest::newRow("40 days ago") << At(8, 45) - 40 << "1 месяц назад";
-    QTest::newRow("in 365 days") << At(8, 45) + 365 << "Через 11 месяц";
-    QTest::newRow("800 days ago") << At(8, 45) - 800 << "2 год назад";
+    QTest::newRow("in 365 days") << At(8, 45) + 365 << "Через 11 месяцев";
+    QTest::newRow("70 days ago") << At(8, 45) - 70 << "2 месяца назад";
+    QTest::newRow("800 days ago") << At(8, 45) - 800 << "2 года назад";
+    QTest::newRow("in 2000 days") << At(8, 45) + 2000 << "Через 5 лет";
+    QTest::newRow("8000 days ago") << At(8, 45) - 8000 << "21 год назад";
 }
 
 void TestReminders::relativeText() {
@@ -300,7 +313,7 @@ void TestReminders::targetOfAReminder() {
     QVERIFY(data.ReminderTarget(jobReminder, target));
     QCOMPARE(target, At(9, 0));
     QCOMPARE(ReminderRelativeText(target, At(8, 45)), QStringLiteral("Через 15 минут"));
-    QCOMPARE(ReminderRelativeText(target, At(11, 0)), QStringLiteral("2 час назад"));
+    QCOMPARE(ReminderRelativeText(target, At(11, 0)), QStringLiteral("2 часа назад"));
     QVERIFY(data.ReminderTarget(free, target));
     QCOMPARE(target, At(13, 30));
     QVERIFY(!data.ReminderTarget(free + 1, target));

@@ -41,7 +41,7 @@ void TestPeriodicityText::text_data() {
         << Rule(pkWeekly, 1, mon | wed, 0) << "еженедельно,понедельник,среда, начиная с 01.03.2011";
     QTest::newRow("every 3rd week, Sunday last")
         << Rule(pkWeekly, 3, sun | mon | sat, 0)
-        << "каждый 3-я неделя,понедельник,суббота,воскресенье, начиная с 01.03.2011";
+        << "каждая 3-я неделя,понедельник,суббота,воскресенье, начиная с 01.03.2011";
     QTest::newRow("monthly on a day") << Rule(pkMonthly, 15, 0, 1) << "15 числа каждого месяца, начиная с 01.03.2011";
     QTest::newRow("31st every 3rd month")
         << Rule(pkMonthly, 31, 0, 3) << "31 числа каждого 3-го месяца, начиная с 01.03.2011";

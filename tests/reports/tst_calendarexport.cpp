@@ -540,7 +540,7 @@ void TestCalendarExport::commandLineWritesFileOrStandardOutput() {
     const TCliResult failed =
         RunCommandLine(*FHome, {"export", "ics", "--from", "2027-03-01", "--to", "2027-03-31", folder.filePath("нет/x.ics")});
     QCOMPARE(failed.Code, 1);
-    QVERIFY2(failed.Err.startsWith(QStringLiteral("Произошла обшибка при экспорте (нет папки")), qPrintable(failed.Err));
+    QVERIFY2(failed.Err.startsWith(QStringLiteral("Произошла ошибка при экспорте (нет папки")), qPrintable(failed.Err));
 }
 
 void TestCalendarExport::commandLineRefusesWrongCalls_data() {

@@ -273,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(!written);
         QVERIFY2(reason.contains(QRegularExpression(QStringLiteral("[а-я]"))), qPrintable(reason));
         QVERIFY(target.Unchanged());
-        QCOMPARE(ExportErrorMessage(reason), QStringLiteral("Произошла обшибка при экспорте (") + reason + u')');
+        QCOMPARE(ExportErrorMessage(reason), QStringLiteral("Произошла ошибка при экспорте (") + reason + u')');
     }
 
     void rewriteReplacesTheEarlierFileAndKeepsItsRights() {

@@ -246,7 +246,7 @@ void TestMaintenance::demoDatesRefusedOnOrdinaryBase() {
     data.ExecSQL(QStringLiteral("insert into Job (JobDate) values (?)"), {EncodeDate(2026, 1, 1)});
     data.UpdateDemoDates();
     QCOMPARE(home.Prompt.Messages,
-             QStringList{QStringLiteral("Это база не демонстрационная, обновление дат не произведено")});
+             QStringList{QStringLiteral("Эта база не демонстрационная, обновление дат не произведено")});
     QCOMPARE(data.SelectValue(QStringLiteral("select JobDate from Job")).toDouble(), EncodeDate(2026, 1, 1));
 }
 

@@ -163,7 +163,7 @@ int TCommandLine::RunEvents(TdmMain& data) {
             }
             FOut << russian.toString(day.Date, QStringLiteral("dd.MM.yyyy ddd")) << " #" << event.Id
                  << ' ' << CliPlainText(event.Name);
-            if (event.Year > 0) FOut << QStringLiteral(" (%1 годовщина)").arg(year - event.Year);
+            if (event.Year > 0) FOut << AnniversaryText(year - event.Year);
             FOut << '\n';
         }
     }

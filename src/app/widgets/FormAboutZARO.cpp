@@ -18,7 +18,7 @@ TFormAboutZARO::TFormAboutZARO(const QString& databaseText, QWidget* parent)
       FStatus(new QLabel(this)),
       FProgress(new QProgressBar(this)),
       FDatabase(new QLabel(QStringLiteral("База данных: ") + databaseText, this)),
-      FOk(new QPushButton(QStringLiteral("Ok"), this)) {
+      FOk(new QPushButton(QStringLiteral("OK"), this)) {
     setWindowTitle(QStringLiteral("О программе"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

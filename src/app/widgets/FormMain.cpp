@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +44,7 @@
 #include "reports/widgets/FormReportSvod.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/FileSizeText.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Prompt.h"
 #include "storage/OldBaseImport.h"
@@ -682,9 +684,18 @@ void TFormMain::ActionSettingsExecute() {
 }
 
 void TFormMain::ActionCompactExecute() {
+    if (!FData.Prompt().Confirm(QStringLiteral("Сжать базу данных? На время сжатия база будет закрыта."))) return;
+    // What the base takes on the disk: the file and its journal.
+    const QString path = FData.DatabasePath();
+    const auto size = [&path] { return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size(); };
+    const qint64 before = size();
     // A failed compaction has shown its reason and left the base as it was; it is reopened either way.
-    if (FData.CompactOpenBase())
-        FData.Prompt().Inform(QStringLiteral("База данных сжата успешно, программа будет перезапущена."));
+    const bool compacted = FData.CompactOpenBase();
+    const qint64 after = size();
+    if (compacted)
+        FData.Prompt().Inform(QStringLiteral("База данных сжата успешно, программа будет перезапущена.\n"
+                                             "Размер базы: был %1, стал %2.")
+                                  .arg(FileSizeText(before), FileSizeText(after)));
     OpenBase(false);
 }
 

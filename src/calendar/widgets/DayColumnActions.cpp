@@ -19,12 +19,12 @@ TDayColumnActions::TDayColumnActions(TDayColumn& column) : QObject(&column), FCo
     ActionPostPoneToTomorrow = Add(QStringLiteral("На завтра"), &TDayColumnActions::ActionPostPoneToTomorrowExecute);
     ActionSpend = Add(QStringLiteral("Потратил..."), &TDayColumnActions::ActionSpendExecute);
     ActionPostPoneToDate = Add(QStringLiteral("На дату..."), &TDayColumnActions::ActionPostPoneToDateExecute);
-    ActionCalcNotDistributedTime = Add(QStringLiteral("Не распределенное время на работу"),
+    ActionCalcNotDistributedTime = Add(QStringLiteral("Нераспределенное время на работу"),
                                        &TDayColumnActions::ActionCalcNotDistributedTimeExecute);
     ActionSortJob = Add(QStringLiteral("Расположить дела"), &TDayColumnActions::ActionSortJobExecute);
     ActionDouble = Add(QStringLiteral("Запланировать дополнительно"), &TDayColumnActions::ActionDoubleExecute);
     ActionDivide = Add(QStringLiteral("Разделить"), &TDayColumnActions::ActionDivideExecute);
-    ActionNewJobFromNotDistributed = Add(QStringLiteral("Новое дело из нераспрделенного времени"),
+    ActionNewJobFromNotDistributed = Add(QStringLiteral("Новое дело из нераспределенного времени"),
                                          &TDayColumnActions::ActionNewJobFromNotDistributedExecute);
     ActionTaskFromJob = Add(QStringLiteral("Создать задачу из дела"), &TDayColumnActions::ActionTaskFromJobExecute);
     BuildMenus();
@@ -50,7 +50,7 @@ void TDayColumnActions::BuildMenus() {
     postpone->addActions({ActionPostPoneToTomorrow, ActionPostPoneToDate});
     FJobMenu->addActions({ActionDouble, ActionDivide, ActionSpend});
     // The same command reads differently in the job's menu.
-    QAction* unallocated = FJobMenu->addAction(QStringLiteral("Не распределенное время на дело"));
+    QAction* unallocated = FJobMenu->addAction(QStringLiteral("Нераспределенное время на дело"));
     connect(unallocated, &QAction::triggered, this, &TDayColumnActions::ActionCalcNotDistributedTimeExecute);
     FJobMenu->addSeparator();
     FJobMenu->addAction(ActionTaskFromJob);

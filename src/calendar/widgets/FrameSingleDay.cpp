@@ -17,6 +17,7 @@
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/RussianPlural.h"
 #include "storage/TimeHelpers.h"
 
 namespace {
@@ -178,7 +179,8 @@ void TFrameSingleDay::GoToDate(TDateTime date) {
 void TFrameSingleDay::UpdateSummary() {
     if (!FDayColumn) return;
     const int unplaced = FDayColumn->UnplacedCount();
-    FLabelUnPlacedJob->setText(unplaced <= 0 ? QString() : QStringLiteral("Не размещено %1 дел").arg(unplaced));
+    const QString jobs = RussianCount(unplaced, QStringLiteral("дело"), QStringLiteral("дела"), QStringLiteral("дел"));
+    FLabelUnPlacedJob->setText(unplaced <= 0 ? QString() : QStringLiteral("Не размещено ") + jobs);
     FPages->setTabText(0, QStringLiteral("Выполнить (%1)").arg(FOtherJobs->RowCount()));
     const TDayTotals totals = FData.GetDayTotals(FDate);
     FTotalJobs->setText(QString::number(totals.Count));
@@ -206,7 +208,7 @@ QString UnplacedIdFilter(const TDayColumn& column) {
 void TFrameSingleDay::LabelUnPlacedJobClick() {
     if (!FDayColumn || FDayColumn->UnplacedCount() <= 0 || FUnplacedWindow) return;
     TFormSimpleListJob window(FData, this->window());
-    window.setWindowTitle(QStringLiteral("Список не размещенных дел"));
+    window.setWindowTitle(QStringLiteral("Список неразмещенных дел"));
     window.JobList()->SetJobIds(UnplacedIdFilter(*FDayColumn));
     FUnplacedWindow = &window;
     window.exec();

@@ -25,7 +25,7 @@ public:
     void GoToDate(TDateTime date);
     TDateTime Date() const { return FDate; }
     void UpdateSummary();
-    // Shows the jobs the column could not place in the window "Список не размещенных дел".
+    // Shows the jobs the column could not place in the window "Список неразмещенных дел".
     void LabelUnPlacedJobClick();
     TFormSimpleListJob* UnplacedWindow() const { return FUnplacedWindow; }
 

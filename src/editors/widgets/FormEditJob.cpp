@@ -150,7 +150,7 @@ void TFormEditJob::BuildPlanPanel() {
     DBLookupComboboxEhTask->ChooseOnly = true;
     DBLookupComboboxEhTask->CanChoose = [this](int id) {
         if (!Data().TaskHasChildren(id)) return true;
-        Data().Prompt().Inform(QStringLiteral("Задача имеющя подчиненные задачи не может быть выбрана"));
+        Data().Prompt().Inform(QStringLiteral("Задача, имеющая подчиненные задачи, не может быть выбрана"));
         return false;
     };
     const TJobEditorChoosers& choosers = JobEditorChoosers();

@@ -109,7 +109,7 @@ void TFormEditJob::PlanDurationLeft() {
     const bool zero = DateTimePickerTimePlan->IsZero();
     if (zero && FEditSeries) {
         FReportingLeave = true;
-        Data().Prompt().Inform(QStringLiteral("Для пероидического дела планируемое время должно быть определено"));
+        Data().Prompt().Inform(QStringLiteral("Для периодического дела планируемое время должно быть определено"));
         FReportingLeave = false;
         QTimer::singleShot(0, DateTimePickerTimePlan, [edit = DateTimePickerTimePlan] { edit->setFocus(); });
     }
@@ -126,7 +126,7 @@ void TFormEditJob::PlanDurationLeft() {
 void TFormEditJob::StartTimeLeft() {
     if (FLoadingData || FReportingLeave || !FEditSeries || StartTimeOf(dtpTimePlanStart) != 0) return;
     FReportingLeave = true;
-    Data().Prompt().Inform(QStringLiteral("Для пероидического дела время начала должно быть определено"));
+    Data().Prompt().Inform(QStringLiteral("Для периодического дела время начала должно быть определено"));
     FReportingLeave = false;
     QTimer::singleShot(0, dtpTimePlanStart, [edit = dtpTimePlanStart] { edit->setFocus(); });
 }

@@ -62,7 +62,7 @@ void TFormEditTask::PrepareNewTask(TTask& task) {
             task.FIDPerson = parent->AsInteger(QStringLiteral("FIDPerson"));
             task.FIDCustomer = parent->AsInteger(QStringLiteral("FIDCustomer"));
             task.FIDProject = parent->AsInteger(QStringLiteral("FIDProject"));
-            task.NameTask = parent->AsString(QStringLiteral("NameTask"));
+            // A subtask is named by the user: the parent's name would only have to be erased.
             task.Note = parent->AsString(QStringLiteral("Note"));
         }
     }

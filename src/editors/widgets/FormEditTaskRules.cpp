@@ -199,18 +199,18 @@ bool TFormEditTask::CheckPlanCompletion() {
     QString message;
     TDateTime corrected = entered;
     if (children > 0 && entered < children) {
-        message = head + QStringLiteral("меньше даты планируемого завершеня одной из подзадач (") +
+        message = head + QStringLiteral("меньше даты планируемого завершения одной из подзадач (") +
                   ShownDate(children) + QLatin1Char(')');
         corrected = children;
     }
     if (parent > 0 && corrected > parent) {
         if (children >= parent) {
-            message = head + QStringLiteral("больше даты планируемого завершеня родительской задачи (") +
+            message = head + QStringLiteral("больше даты планируемого завершения родительской задачи (") +
                       ShownDate(parent) + QStringLiteral(") и меньше даты планируемого завершения одной из подзадач (") +
                       ShownDate(children) + QLatin1Char(')');
             corrected = children;
         } else {
-            message = head + QStringLiteral("больше даты планируемого завершеня родительской задачи (") +
+            message = head + QStringLiteral("больше даты планируемого завершения родительской задачи (") +
                       ShownDate(parent) + QLatin1Char(')');
             corrected = parent;
         }

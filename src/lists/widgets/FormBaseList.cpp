@@ -69,7 +69,7 @@ bool TFormBaseList::event(QEvent* event) {
 
 void TFormBaseList::showEvent(QShowEvent* event) {
     TFormBase::showEvent(event);
-    if (FFrame->GetFilterText() == QLatin1String("**") || !FFilterControl)
+    if (QString(FFrame->GetFilterText()).remove(QLatin1Char('*')).isEmpty() || !FFilterControl)
         FFrame->GetGrid()->setFocus();
     else
         FFilterControl->setFocus();

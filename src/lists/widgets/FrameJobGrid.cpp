@@ -8,11 +8,27 @@
 #include "editors/widgets/JobDialogs.h"
 #include "editors/widgets/JobEditorHooks.h"
 #include "lists/widgets/Grid.h"
+#include "lists/widgets/GridModel.h"
 #include "model/DmMain.h"
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "storage/RussianPlural.h"
 #include "storage/Prompt.h"
+
+namespace {
+
+// As the editor's "Выполнена": a job marked done with no time spent has taken the time planned.
+void MarkDone(TdmMain& data, int id, bool completed) {
+    if (id <= 0) return;
+    TJob job(data, id);
+    if (job.Load() == 0 || job.Completed == completed) return;
+    job.Completed = completed;
+    if (completed && job.TimeFactExecution == 0) job.TimeFactExecution = job.TimePlanExecution;
+    if (data.SaveJob(job) > 0) BroadcastToForms(WM_JOB_CHANGED, id, CHANGE_SAVED);
+}
+
+}  // namespace
 
 TFrameJobGrid::TFrameJobGrid(TdmMain& data, QWidget* parent)
     : TCustomFrameList(parent), FData(data), FGrid(new TGrid(this)), PopupMenuListJob(new QMenu(this)) {
@@ -25,6 +41,14 @@ TFrameJobGrid::TFrameJobGrid(TdmMain& data, QWidget* parent)
     layout->addWidget(FGrid);
     connect(FGrid, &TGrid::RowChosen, this, &TFrameJobGrid::ChooseCurrent);
     FGrid->SetExtraFields({QStringLiteral("FIDTask")});
+    // The "done" boxes can be clicked: the job is marked done or open as in its editor.
+    if (auto* model = qobject_cast<TGridModel*>(FGrid->View()->model())) {
+        model->ChecksEditable = true;
+        connect(model, &TGridModel::CheckToggled, this, [this](int row, int column, bool checked) {
+            if (FGrid->Rows().Columns().value(column).Field == QLatin1String("Completed"))
+                MarkDone(FData, FGrid->Rows().Id(row), checked);
+        });
+    }
     FGrid->View()->installEventFilter(this);
     FGrid->View()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid->View(), &QWidget::customContextMenuRequested, this,
@@ -43,7 +67,7 @@ void TFrameJobGrid::AddJobCommands(const QString& postponeTitle) {
     postpone->addAction(AddFrameAction(QStringLiteral("На дату..."), {}, [this] { ActionPostPoneToDateExecute(); }));
     menu->addAction(AddFrameAction(QStringLiteral("Запланировать дополнительно..."), {}, [this] { ActionAddPlanExecute(); }));
     menu->addAction(AddFrameAction(QStringLiteral("Потратил..."), Qt::Key_Space, [this] { ActionSpendExecute(); }));
-    menu->addAction(AddFrameAction(QStringLiteral("Не распределенное время на дело"), {},
+    menu->addAction(AddFrameAction(QStringLiteral("Нераспределенное время на дело"), {},
                               [this] { ActionCalcNotDistributedTimeExecute(); }));
 }
 
@@ -107,8 +131,10 @@ void TFrameJobGrid::DeleteSelected(const QString& question, bool broadcastAlways
         if (deleted || broadcastAlways) BroadcastToForms(WM_JOB_CHANGED, id, CHANGE_DELETED);
         return;
     }
-    const QString text = QStringLiteral("Вы действительно хотите удалить ") + QString::number(selected.size()) +
-                         QStringLiteral(" записей?");
+    const QString text = QStringLiteral("Вы действительно хотите удалить ") +
+                         RussianCount(selected.size(), QStringLiteral("запись"), QStringLiteral("записи"),
+                                      QStringLiteral("записей")) +
+                         QLatin1Char('?');
     if (!FData.Prompt().Confirm(text, TMsgButton::No)) return;
     for (int id : selected) FData.DeleteJobById(id);
     BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_DELETED);

@@ -44,7 +44,7 @@ TFrameListJobs::TFrameListJobs(TdmMain& data, QWidget* parent)
       CheckListBoxPlace(new QListWidget(PanelTop)),
       DBLookupComboboxEhCustomer(new TLookupEdit(true, PanelTop)),
       DBLookupComboboxEhProject(new TLookupEdit(true, PanelTop)),
-      EditFiltr(new QLineEdit(kNoNameFilter, PanelTop)),
+      EditFiltr(new QLineEdit(PanelTop)),
       BitBtnEraseFiltr(new QToolButton(PanelTop)),
       PageControl1(new QTabWidget(this)),
       FData(data) {
@@ -110,7 +110,7 @@ void TFrameListJobs::ConnectFilters() {
     connect(EditFiltr, &QLineEdit::textEdited, this, [this] { FFilterApplied = false; });
     connect(EditFiltr, &QLineEdit::returnPressed, this, &TFrameListJobs::ApplyFilters);
     connect(BitBtnEraseFiltr, &QToolButton::clicked, this, [this] {
-        EditFiltr->setText(kNoNameFilter);
+        EditFiltr->clear();
         ApplyFilters();
     });
 }
@@ -175,7 +175,7 @@ bool TFrameListJobs::ApplyFilters() {
 bool TFrameListJobs::ApplyPanel() {
     const QString name = EditFiltr->text();
     if (!IsSearchTextValid(name)) {
-        FData.Prompt().Inform(QStringLiteral("Введенный для поиска текст должен сожержать как минимум 3 символа"));
+        FData.Prompt().Inform(QStringLiteral("Введенный для поиска текст должен содержать как минимум 3 символа"));
         return false;
     }
     const bool relative = CheckBoxToDay->isChecked();

@@ -286,7 +286,7 @@ void TFrameListTaskTree::ActionPlanJobExecute() {
     if (id <= 0) return;
     try {
         if (FData.TaskHasChildren(id)) {
-            FData.Prompt().Inform(QStringLiteral("Для задачи содержащей подчиненные нельзя создать дело"));
+            FData.Prompt().Inform(QStringLiteral("Для задачи, содержащей подчиненные, нельзя создать дело"));
             return;
         }
     } catch (const EDatabaseError& error) {

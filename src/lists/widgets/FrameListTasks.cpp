@@ -110,7 +110,7 @@ TFrameListTasks::TFrameListTasks(TdmMain& data, QWidget* parent)
 
     EditFiltr->installEventFilter(this);
     connect(EditFiltr, &QLineEdit::textChanged, this, [this] { FFilterApplied = false; });
-    connect(BitBtnEraseFiltr, &QPushButton::clicked, this, [this] { EditFiltr->setText(QStringLiteral("**")); });
+    connect(BitBtnEraseFiltr, &QPushButton::clicked, this, [this] { EditFiltr->clear(); });
     for (TLookupEdit* lookup : {DBLookupComboboxEhProject, DBLookupComboboxEhCustomer})
         connect(lookup, &TLookupEdit::IdChosen, this, [this] { FFilterApplied = false; });
     connect(CheckBoxOnlyLeaves, &QCheckBox::toggled, this, &TFrameListTasks::OnlyLeavesToggled);
@@ -122,7 +122,7 @@ TFrameListTasks::TFrameListTasks(TdmMain& data, QWidget* parent)
 
 void TFrameListTasks::Init() {
     FTree->ResetFilters();
-    EditFiltr->setText(QStringLiteral("**"));
+    EditFiltr->clear();
     FillLookups();
     FFilterApplied = false;
 }
@@ -148,7 +148,7 @@ void TFrameListTasks::OnlyLeavesToggled(bool on) {
 bool TFrameListTasks::ApplyFilters() {
     const QString text = EditFiltr->text();
     if (!IsSearchTextValid(text)) {
-        FData.Prompt().Inform(QStringLiteral("Введенный для поиска текст должен сожержать как минимум 3 символа"));
+        FData.Prompt().Inform(QStringLiteral("Введенный для поиска текст должен содержать как минимум 3 символа"));
         return false;
     }
     FTree->SetCompleted(TriState(CheckBoxComplited));

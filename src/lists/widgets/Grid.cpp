@@ -98,6 +98,7 @@ void TGrid::SetTwoLineRows(bool on) {
 
 void TGrid::SetFooterVisible(bool on) { FFooter->setVisible(on); }
 
+
 void TGrid::SetColumnVisible(const QString& field, bool visible) {
     const int column = FRows.ColumnIndex(field);
     if (column < 0 || FView->isColumnHidden(column) == !visible) return;

@@ -94,6 +94,13 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
 
 Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (ChecksEditable && FRows.Columns()[index.column()].CheckBox) flags |= Qt::ItemIsUserCheckable;
     return FTree ? flags : flags | Qt::ItemNeverHasChildren;
+}
+
+bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable)) return false;
+    Q_EMIT CheckToggled(RowOf(index), index.column(), value.toInt() == Qt::Checked);
+    return true;
 }

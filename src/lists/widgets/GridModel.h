@@ -28,6 +28,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A click on a check box only asks for the change through CheckToggled; the rows show it once
+    // they are loaded again.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Whether the check-box columns can be clicked.
+    bool ChecksEditable = false;
+
+Q_SIGNALS:
+    void CheckToggled(int row, int column, bool checked);
 
 private:
     void BuildTree();

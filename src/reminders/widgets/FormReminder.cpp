@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kBadDateLeft = QStringLiteral("Дата задано не правильно");
-const QString kBadDate = QStringLiteral("Дата задана не правильно");
-const QString kBadTime = QStringLiteral("Время задано не правильно");
+const QString kBadDateLeft = QStringLiteral("Дата задана неправильно");
+const QString kBadDate = QStringLiteral("Дата задана неправильно");
+const QString kBadTime = QStringLiteral("Время задано неправильно");
 
 // Numbers separated by sep, each of at most maxDigits digits; false when the text is not so.
 bool SplitNumbers(const QString& text, QChar sep, QList<int>& numbers) {
@@ -121,7 +121,7 @@ bool TFormReminder::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == EditDate || watched == EditTime) && event->type() == QEvent::FocusOut &&
         !FReporting) {
         // Switching to another window or opening a menu is not leaving the field.
-        // A click on "Ок" or "Сохранить" leaves the check to the save, which tells it once.
+        // A click on "OK" or "Сохранить" leaves the check to the save, which tells it once.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const QWidget* next = QApplication::focusWidget();
         const bool saving =

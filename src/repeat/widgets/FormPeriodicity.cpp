@@ -17,6 +17,7 @@
 #include "repeat/widgets/FrameWeekly.h"
 #include "repeat/widgets/FrameYearly.h"
 #include "storage/Clock.h"
+#include "storage/RussianPlural.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ TFormPeriodicity::TFormPeriodicity(QWidget* parent)
     : TFormBase(parent),
       DateBegin(NewDateEdit(this)),
       SpinCount(new QSpinBox(this)),
+      LabelCount(new QLabel(this)),
       DateEnd(NewDateEdit(this)),
-      ButtonOk(new QPushButton(QStringLiteral("Ок"), this)),
+      ButtonOk(new QPushButton(QStringLiteral("OK"), this)),
       ButtonCancel(new QPushButton(QStringLiteral("Отмена"), this)),
       ButtonRemove(new QPushButton(QStringLiteral("Удалить повторение"), this)),
       FPageStack(new QStackedWidget(this)) {
@@ -78,12 +80,15 @@ TFormPeriodicity::TFormPeriodicity(QWidget* parent)
     SpinCount->setRange(1, kMaxRepeatCount);
     auto* count = new QHBoxLayout;
     count->addWidget(SpinCount);
-    count->addWidget(new QLabel(QStringLiteral("повторений"), limits));
+    count->addWidget(LabelCount);
     count->addStretch(1);
     grid->addLayout(count, 1, 3);
     grid->addWidget(DateEnd, 2, 3);
     connect(endGroup, &QButtonGroup::idClicked, this, &TFormPeriodicity::SetEndMode);
-    connect(SpinCount, &QSpinBox::valueChanged, this, [this] { SetEndMode(emAfterCount); });
+    connect(SpinCount, &QSpinBox::valueChanged, this, [this] {
+        ShowCountWord();
+        SetEndMode(emAfterCount);
+    });
     connect(DateEnd, &QDateEdit::dateChanged, this, [this] {
         if (FShowingEnd) return;
         FEndMode = emAtDate;
@@ -113,8 +118,15 @@ TFormPeriodicity::TFormPeriodicity(QWidget* parent)
         const QSignalBlocker blocker(SpinCount);
         SpinCount->setValue(kDefaultRepeatCount);
     }
+    ShowCountWord();
     FEndButtons[emNoEnd]->setChecked(true);
     SetKind(pkDaily);
+}
+
+void TFormPeriodicity::ShowCountWord() {
+    // After "завершить после:" the word is in the genitive: "1 повторения", "2 повторений".
+    LabelCount->setText(RussianPlural(SpinCount->value(), QStringLiteral("повторения"), QStringLiteral("повторений"),
+                                      QStringLiteral("повторений")));
 }
 
 void TFormPeriodicity::CloseWith(int result) {
@@ -167,6 +179,7 @@ void TFormPeriodicity::SetRule(const TPeriodicityRule& rule) {
         const QSignalBlocker blocker(SpinCount);
         SpinCount->setValue(rule.NumRepeat);
     }
+    ShowCountWord();
     const int kind = rule.KindPeriodicity >= pkDaily && rule.KindPeriodicity <= pkYearly ? int(rule.KindPeriodicity) : int(pkDaily);
     FPages[kind]->SetValues(ValuesOf(rule));
     SetKind(kind);

@@ -7,6 +7,7 @@
 #include "repeat/RuleEditing.h"
 
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -14,7 +15,7 @@ class QStackedWidget;
 class TFrameRepeatPage;
 
 // Editor of a job's repeat rule: the kind with its page, the first date and how the series ends.
-// Closes with Accepted ("Ок"), Rejected ("Отмена") or ResultRemove ("Удалить повторение").
+// Closes with Accepted ("OK"), Rejected ("Отмена") or ResultRemove ("Удалить повторение").
 class TFormPeriodicity : public TFormBase {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
 
     QDateEdit* const DateBegin;
     QSpinBox* const SpinCount;
+    // The word after the count, in the form its number asks for ("1 повторения", "5 повторений").
+    QLabel* const LabelCount;
     QDateEdit* const DateEnd;
     QPushButton* const ButtonOk;
     QPushButton* const ButtonCancel;
@@ -46,6 +49,7 @@ private:
     void CloseWith(int result);
     void ShowEndDate(TDateTime date);
     void ShowCalculatedEnd();
+    void ShowCountWord();
     void InitPages(TDateTime date);
 
     std::array<TFrameRepeatPage*, 4> FPages{};

@@ -7,14 +7,15 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include "model/DmMain.h"
 #include "reports/CalendarExport.h"
 #include "reports/ExportFileText.h"
 #include "storage/Clock.h"
 #include "storage/Prompt.h"
+#include "storage/SaveFolder.h"
 #include "ui/widgets/DatePicker.h"
+#include "ui/widgets/WindowTitleWidth.h"
 
 TFormCalendarExport::TFormCalendarExport(TdmMain& data, QWidget* parent) : QDialog(parent), FData(data) {
     setWindowTitle(QStringLiteral("Экспорт в календарь"));
@@ -34,12 +35,11 @@ TFormCalendarExport::TFormCalendarExport(TdmMain& data, QWidget* parent) : QDial
     AskFileName = [this](const QString& suggested) { return AskFileNameWithDialog(suggested); };
     connect(Buttons, &QDialogButtonBox::accepted, this, [this] { ActionExportExecute(); });
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    KeepTitleWhole(this);
 }
 
 QString TFormCalendarExport::SuggestedFileName() const {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
-    return QDir(folder).filePath(
+    return QDir(SaveFolder()).filePath(
         CalendarFileName(DateToDays(DateTimePickerStart->date()), DateToDays(DateTimePickerEnd->date())));
 }
 
@@ -60,6 +60,7 @@ void TFormCalendarExport::ActionExportExecute() {
     }
     const QString path = AskFileName(SuggestedFileName());
     if (path.isEmpty()) return;
+    RememberSaveFolder(path);
     QString reason;
     if (!ExportCalendarFile(FData, from, to, path, &reason)) {
         FData.Prompt().Error(ExportErrorMessage(reason));

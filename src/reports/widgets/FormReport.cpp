@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -30,6 +29,7 @@
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/Prompt.h"
+#include "storage/SaveFolder.h"
 #include "ui/widgets/ChangeEvent.h"
 #include "ui/widgets/DatePicker.h"
 
@@ -140,8 +140,7 @@ QString TFormReport::OrderLine() const {
 }
 
 QString TFormReport::SuggestedFileName() const {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    const QString folder = SaveFolder();
     const QString format = QStringLiteral("dd.MM.yyyy");
     const QString name = QStringLiteral("Отчет %1-%2.xlsx")
                              .arg(DateTimePickerStart->date().toString(format), DateTimePickerEnd->date().toString(format));
@@ -166,6 +165,7 @@ void TFormReport::ActionExportExecute() {
         return;
     const QString path = AskFileName(SuggestedFileName());
     if (path.isEmpty()) return;
+    RememberSaveFolder(path);
     const TExportTable table = JobReportTable(FData, FJobList->Filter(), OrderLine());
     QString reason;
     const bool csv = QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;

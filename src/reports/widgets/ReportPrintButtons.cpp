@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include "model/DmMain.h"
 #include "storage/Prompt.h"
+#include "storage/SaveFolder.h"
 
 TReportPrintButtons::TReportPrintButtons(TdmMain& data, std::function<TReportPrint()> content, QWidget* parent)
     : QWidget(parent),
@@ -34,9 +34,9 @@ void TReportPrintButtons::ActionPrintExecute() { PrintReport(FContent(), window(
 
 void TReportPrintButtons::ActionPdfExecute() {
     const TReportPrint report = FContent();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = AskPdfName(QDir(folder).filePath(report.Title + QStringLiteral(".pdf")));
+    QString path = AskPdfName(QDir(SaveFolder()).filePath(report.Title + QStringLiteral(".pdf")));
     if (path.isEmpty()) return;
+    RememberSaveFolder(path);
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     QString reason;
     if (!SaveReportPdf(report, path, &reason))

@@ -15,12 +15,19 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "storage/RussianPlural.h"
+
 namespace {
 
 QTimeEdit* TimePicker() {
     auto* picker = new QTimeEdit;
     picker->setDisplayFormat(QStringLiteral("HH:mm"));
     return picker;
+}
+
+// The word after the days box follows its number: "1 день", "3 дня", "7 дней".
+QString DaysWord(int days) {
+    return RussianPlural(days, QStringLiteral("день"), QStringLiteral("дня"), QStringLiteral("дней"));
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ TFormSettings::TFormSettings(TdmMain& data, QWidget* parent)
       SpinEditDaysBefor(new QSpinBox),
       TabSheetUpdates(new QWidget),
       CheckBoxNotifyNewVer(new QCheckBox(QStringLiteral("Уведомлять о новых версиях"))),
-      CheckBoxNotifyNewVerBetta(new QCheckBox(QStringLiteral("в том числе о бетта версиях"))),
+      CheckBoxNotifyNewVerBetta(new QCheckBox(QStringLiteral("в том числе о бета-версиях"))),
       ActionNotifyNewVer(new QAction(QStringLiteral("Уведомлять о новых версиях"), this)) {
     setWindowTitle(QStringLiteral("Настройки"));
     auto* layout = new QVBoxLayout(MainPanel());
@@ -74,14 +81,14 @@ QWidget* TFormSettings::CreateMainTab() {
     auto* scale = new QGroupBox(QStringLiteral("Масштаб календаря"));
     auto* scaleForm = new QFormLayout(scale);
     sescale->setRange(4, 18);
-    const QString scaleHint = QStringLiteral("Количество часов помещающихся по вертикали на экране в полную высоту");
+    const QString scaleHint = QStringLiteral("Количество часов, помещающихся по вертикали на экране в полную высоту");
     sescale->setToolTip(scaleHint);
     auto* scaleLabel = new QLabel(QStringLiteral("Количество часов"));
     scaleLabel->setToolTip(scaleHint);
     scaleForm->addRow(scaleLabel, sescale);
     const QString minimumHint = QStringLiteral("Дела продолжительностью меньше указанного на календаре отображаться не будут");
     DateTimePickerMinJobDurationForShowInWorkDay->setToolTip(minimumHint);
-    auto* minimumLabel = new QLabel(QStringLiteral("Миниальное время отображения"));
+    auto* minimumLabel = new QLabel(QStringLiteral("Минимальное время отображения"));
     minimumLabel->setToolTip(minimumHint);
     scaleForm->addRow(minimumLabel, DateTimePickerMinJobDurationForShowInWorkDay);
     scaleForm->addRow(QStringLiteral("Шаг скроллинга"), dtpScroll);
@@ -116,7 +123,11 @@ QWidget* TFormSettings::CreateEventsTab() {
     days->addWidget(new QLabel(QStringLiteral("Показывать события за ")));
     SpinEditDaysBefor->setRange(1, 20);
     days->addWidget(SpinEditDaysBefor);
-    days->addWidget(new QLabel(QStringLiteral("дней")));
+    auto* daysWord = new QLabel(DaysWord(SpinEditDaysBefor->value()));
+    daysWord->setObjectName(QStringLiteral("LabelDaysBefor"));
+    connect(SpinEditDaysBefor, &QSpinBox::valueChanged, daysWord,
+            [daysWord](int value) { daysWord->setText(DaysWord(value)); });
+    days->addWidget(daysWord);
     days->addStretch(1);
     column->addLayout(days);
     column->addStretch(1);

@@ -19,7 +19,7 @@ TFormAskDateTime::TFormAskDateTime(TdmMain& data, QWidget* parent)
 
 void TFormAskDateTime::SetDate(TDateTime date) {
     FCalendar->setSelectedDate(DaysToDate(date));
-    SetModified(true);  // so that "Ок" is available at once
+    SetModified(true);  // so that "OK" is available at once
 }
 
 void TFormAskDateTime::SetLabel(const QString& text) { FLabelJob->setText(text); }

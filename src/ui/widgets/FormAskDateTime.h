@@ -6,7 +6,7 @@
 class QCalendarWidget;
 class QLabel;
 
-// Asks for a date ("Запланировать на..."): closing by any way but "Ок" cancels, without a question.
+// Asks for a date ("Запланировать на..."): closing by any way but "OK" cancels, without a question.
 class TFormAskDateTime : public TFormBaseEdit {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ TFormBaseEdit::TFormBaseEdit(TdmMain& data, QWidget* parent)
     : TFormBase(parent),
       FData(data),
       FMainPanel(new QWidget(this)),
-      FButtonOk(new QPushButton(QStringLiteral("Ок"), this)),
+      FButtonOk(new QPushButton(QStringLiteral("OK"), this)),
       FButtonSave(new QPushButton(QStringLiteral("Сохранить"), this)),
       FButtonClose(new QPushButton(QStringLiteral("Закрыть"), this)) {
     auto* layout = new QVBoxLayout(this);

@@ -8,7 +8,7 @@ class QWidget;
 class TCustomObject;
 class TdmMain;
 
-// Base of the modal editors of one record: a main panel, "Ок", "Сохранить" and "Закрыть" at the
+// Base of the modal editors of one record: a main panel, "OK", "Сохранить" and "Закрыть" at the
 // bottom, a modified flag, the question before unsaved changes are lost, and a change message
 // broadcast after each save.
 class TFormBaseEdit : public TFormBase {

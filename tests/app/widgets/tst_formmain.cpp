@@ -11,6 +11,8 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTcpServer>
 #include <QtTest>
@@ -490,8 +492,24 @@ void TestFormMain::createOpenCompactAndExit() {
     window.ActionOpen->trigger();
     QCOMPARE(data.DatabasePath(), other);
 
+    // "Сжать базу" asks first; "Нет" leaves the base open and untouched.
+    const QDateTime written = QFileInfo(other).lastModified();
+    home.Prompt.Messages.clear();
+    home.Prompt.Questions.clear();
+    home.Prompt.Answers = {TMsgButton::No};
     window.ActionCompact->trigger();
-    QVERIFY(home.Prompt.Messages.contains("База данных сжата успешно, программа будет перезапущена."));
+    QCOMPARE(home.Prompt.Questions, QStringList{"Сжать базу данных? На время сжатия база будет закрыта."});
+    QVERIFY(home.Prompt.Messages.isEmpty());
+    QVERIFY(data.IsConnected());
+    QCOMPARE(QFileInfo(other).lastModified(), written);
+    // "Да" compacts it and tells the size before and after.
+    home.Prompt.Answers = {TMsgButton::Yes};
+    window.ActionCompact->trigger();
+    QCOMPARE(home.Prompt.Questions.size(), 2);
+    QCOMPARE(home.Prompt.Messages.size(), 1);
+    const QString told = home.Prompt.Messages.value(0);
+    QVERIFY2(told.startsWith("База данных сжата успешно, программа будет перезапущена.\nРазмер базы: был "), qPrintable(told));
+    QVERIFY2(QRegularExpression("был \\d+(,\\d)? КБ, стал \\d+(,\\d)? КБ\\.$").match(told).hasMatch(), qPrintable(told));
     QVERIFY(data.IsConnected());
     QCOMPARE(data.DatabasePath(), other);
     QVERIFY(window.MainFrame());

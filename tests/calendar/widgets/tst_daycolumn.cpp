@@ -288,13 +288,13 @@ void TestDayColumn::menuCaptions() {
     TColumnTestHome test;
     QStringList frame;
     for (QAction* action : test.Column().Commands().FrameMenu()->actions()) frame << action->text();
-    QCOMPARE(frame, (QStringList{"Новое дело", "Новое дело из нераспрделенного времени", "Расположить дела", "Обновить"}));
+    QCOMPARE(frame, (QStringList{"Новое дело", "Новое дело из нераспределенного времени", "Расположить дела", "Обновить"}));
     QStringList job;
     for (QAction* action : test.Column().Commands().JobMenu()->actions())
         job << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(job, (QStringList{"Новое дело", "Новое дело из нераспрделенного времени", "Изменить дело", "Удалить дело", "-",
+    QCOMPARE(job, (QStringList{"Новое дело", "Новое дело из нераспределенного времени", "Изменить дело", "Удалить дело", "-",
                                "Дело перенести", "Запланировать дополнительно", "Разделить", "Потратил...",
-                               "Не распределенное время на дело", "-", "Создать задачу из дела"}));
+                               "Нераспределенное время на дело", "-", "Создать задачу из дела"}));
 }
 
 QTEST_MAIN(TestDayColumn)

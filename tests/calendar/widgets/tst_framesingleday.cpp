@@ -38,7 +38,7 @@ void TestFrameSingleDay::unplacedJobsWindowFollowsTheColumn() {
     view.Init();
     view.GoToDate(kTestDay);
     view.show();
-    QCOMPARE(view.LabelUnPlacedJob()->text(), QStringLiteral("Не размещено 2 дел"));
+    QCOMPARE(view.LabelUnPlacedJob()->text(), QStringLiteral("Не размещено 2 дела"));
 
     QString caption;
     QStringList shown, afterOneGone, afterAllPlaced;
@@ -55,7 +55,7 @@ void TestFrameSingleDay::unplacedJobsWindowFollowsTheColumn() {
     });
     QTest::mouseClick(view.LabelUnPlacedJob(), Qt::LeftButton);
 
-    QCOMPARE(caption, QStringLiteral("Список не размещенных дел"));
+    QCOMPARE(caption, QStringLiteral("Список неразмещенных дел"));
     QCOMPARE(shown, (QStringList{"Дело 2 plan=1:00", "Дело 3 plan=2:00"}));
     QCOMPARE(afterOneGone, (QStringList{"Дело 2 plan=1:00"}));
     QCOMPARE(afterAllPlaced, QStringList{});

@@ -301,7 +301,7 @@ void TestFormEditJob::taskWithSubtasksIsRefused() {
     TFormEditJob form(data);
     form.SetEditObject(&job);
     Choose(form.DBLookupComboboxEhTask, parent.ID);
-    QCOMPARE(home.Prompt.Messages, QStringList{QStringLiteral("Задача имеющя подчиненные задачи не может быть выбрана")});
+    QCOMPARE(home.Prompt.Messages, QStringList{QStringLiteral("Задача, имеющая подчиненные задачи, не может быть выбрана")});
     QCOMPARE(form.DBLookupComboboxEhTask->Id(), child.ID);
 }
 
@@ -541,7 +541,7 @@ void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
     QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
     QCOMPARE(home.Prompt.Errors.size(), 1);
     QVERIFY2(home.Prompt.Errors[0].contains(QStringLiteral("только для чтения")), qPrintable(home.Prompt.Errors[0]));
-    // The error has been told: "Ок" does not go on to ask whether to save what just failed to save.
+    // The error has been told: "OK" does not go on to ask whether to save what just failed to save.
     QVERIFY(home.Prompt.Questions.isEmpty());
     QVERIFY(form.isVisible());
     QVERIFY(form.Modified());

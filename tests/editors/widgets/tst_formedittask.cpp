@@ -109,7 +109,7 @@ void TestFormEditTask::eachModeOpensWithItsCaption_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("modified");
     QTest::newRow("new") << "new" << "Новая задача" << "" << false;
-    QTest::newRow("new subtask") << "subtask" << "Новая задача" << "Отчёт" << true;
+    QTest::newRow("new subtask") << "subtask" << "Новая задача" << "" << true;
     QTest::newRow("from a job") << "job" << "Новая задача" << "Позвонить" << true;
     QTest::newRow("edit") << "edit" << "Отчёт" << "Отчёт" << false;
 }
@@ -169,7 +169,8 @@ void TestFormEditTask::aNewSubtaskOpensWithTheParentsAttributes() {
     task.FIDParentTask = parentId;
     TFormEditTask form(Data());
     QVERIFY(Show(form, task));
-    QCOMPARE(form.EditName->text(), QString("Переезд"));
+    // Its name starts empty; the rest comes from the parent.
+    QCOMPARE(form.EditName->text(), QString());
     QCOMPARE(form.MemoNote->toPlainText(), QString("до весны"));
     QCOMPARE(form.DBLookupComboboxEhTask->Id(), parentId);
     QCOMPARE(form.DBLookupComboboxEhImpotance->Id(), high);
@@ -200,11 +201,11 @@ void TestFormEditTask::planCompletionStaysBetweenSubtasksAndParent_data() {
     QTest::addColumn<QString>("message");
     const QString head = "Дата планируемого завершения не может быть ";
     QTest::newRow("before the latest subtask") << 0 << 10 << 5 << 10
-        << head + "меньше даты планируемого завершеня одной из подзадач (12.03.2026)";
+        << head + "меньше даты планируемого завершения одной из подзадач (12.03.2026)";
     QTest::newRow("after the parent") << 20 << 0 << 25 << 20
-        << head + "больше даты планируемого завершеня родительской задачи (22.03.2026)";
+        << head + "больше даты планируемого завершения родительской задачи (22.03.2026)";
     QTest::newRow("parent due before the subtask") << 8 << 10 << 12 << 10
-        << head + "больше даты планируемого завершеня родительской задачи (10.03.2026) и меньше даты "
+        << head + "больше даты планируемого завершения родительской задачи (10.03.2026) и меньше даты "
                   "планируемого завершения одной из подзадач (12.03.2026)";
     QTest::newRow("between the two") << 20 << 10 << 15 << 15 << "";
 }
@@ -285,8 +286,8 @@ void TestFormEditTask::theParentIsChosenFromTheTaskList_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("button, another task") << false << "other" << "**" << "other" << "";
-    QTest::newRow("button, its subtask") << false << "child" << "**" << "top"
+    QTest::newRow("button, another task") << false << "other" << "" << "other" << "";
+    QTest::newRow("button, its subtask") << false << "child" << "" << "top"
                                          << "Задача не может быть подчинена своей же подзадаче";
     QTest::newRow("typed letter, closed") << true << "" << "*Д*" << "top" << "";
 }
@@ -368,7 +369,7 @@ void TestFormEditTask::effortIsParsedWhenLeft() {
     QCOMPARE(FHome->Prompt.Errors, error.isEmpty() ? QStringList() : QStringList{error});
     if (!error.isEmpty()) {
         QTRY_VERIFY(form.MELaboriousness->hasFocus());
-        // Enter saves through "Ок", which tells the same and keeps the dialog open with the text.
+        // Enter saves through "OK", which tells the same and keeps the dialog open with the text.
         QTest::keyClick(form.MELaboriousness, Qt::Key_Return);
         QVERIFY(form.isVisible());
         QCOMPARE(form.MELaboriousness->text(), typed);

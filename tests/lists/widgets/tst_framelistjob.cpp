@@ -1,4 +1,6 @@
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QtTest>
 
@@ -6,6 +8,7 @@
 #include "lists/widgets/FormSimpleListJob.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
+#include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/DatabaseError.h"
 #include "storage/Clock.h"
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void taskFromJob();
     void aFailedReadIsReadAgain();
     void windowShownAgainKeepsItsRow();
+    void checkBoxMarksTheJobDone_data();
+    void checkBoxMarksTheJobDone();
 
 private:
     TFrameListJob& List(TDateTime from = kDay, TDateTime to = kDay + 2) {
@@ -200,9 +205,9 @@ void TestFrameListJob::deleting_data() {
     QTest::newRow("one row, yes") << false << yes << one << 3
                                   << QList<TBroadcast>{{WM_JOB_CHANGED, 2, CHANGE_DELETED}};
     QTest::newRow("one row, no") << false << no << one << 4 << QList<TBroadcast>{};
-    QTest::newRow("all rows, yes") << true << yes << "Вы действительно хотите удалить 4 записей?" << 0
+    QTest::newRow("all rows, yes") << true << yes << "Вы действительно хотите удалить 4 записи?" << 0
                                    << QList<TBroadcast>{{WM_JOB_CHANGED, 0, CHANGE_DELETED}};
-    QTest::newRow("all rows, no") << true << no << "Вы действительно хотите удалить 4 записей?" << 4
+    QTest::newRow("all rows, no") << true << no << "Вы действительно хотите удалить 4 записи?" << 4
                                   << QList<TBroadcast>{};
 }
 
@@ -287,6 +292,49 @@ void TestFrameListJob::windowShownAgainKeepsItsRow() {
     window.hide();
     window.show();
     QCOMPARE(window.JobList()->GetCurrentId(), 3);
+}
+
+void TestFrameListJob::checkBoxMarksTheJobDone_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<double>("spent");
+    QTest::newRow("an open job marked done has taken its plan") << 1 << true << kHour;
+    QTest::newRow("a done job marked open keeps what it took") << 2 << false << 0.0;
+}
+
+void TestFrameListJob::checkBoxMarksTheJobDone() {
+    QFETCH(int, id);
+    QFETCH(bool, done);
+    QFETCH(double, spent);
+    TFrameListJob& list = List(kDay, kDay);
+    list.SetCompleted(-1);
+    list.LoadJobs();
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    TGrid& grid = *list.Grid();
+    QTreeView* view = grid.View();
+    const int row = grid.Rows().RowOfId(id);
+    QVERIFY(row >= 0);
+    const QModelIndex cell = view->model()->index(row, grid.Rows().ColumnIndex("Completed"));
+    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), int(done ? Qt::Unchecked : Qt::Checked));
+    QVERIFY(cell.flags() & Qt::ItemIsUserCheckable);
+    // A click on the box itself, where the view draws it.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    TJob job(FHome->Data(), id);
+    QCOMPARE(job.Load(), id);
+    QCOMPARE(job.Completed, done);
+    QCOMPARE(job.TimeFactExecution, spent);
+    // The other windows are told, as after a save in the editor.
+    QVERIFY(FBroadcasts.contains(TBroadcast{WM_JOB_CHANGED, id, CHANGE_SAVED}));
+    // The broadcast reloads the lists: the box shows the new state.
+    list.ReloadJobs();
+    const QModelIndex shown = view->model()->index(grid.Rows().RowOfId(id), grid.Rows().ColumnIndex("Completed"));
+    QCOMPARE(shown.data(Qt::CheckStateRole).toInt(), int(done ? Qt::Checked : Qt::Unchecked));
 }
 
 QTEST_MAIN(TestFrameListJob)

@@ -226,6 +226,8 @@ void TestFrameListJobs::filtersNarrowEveryPage() {
         QTest::mouseClick(frame.CheckBoxComplited, Qt::LeftButton);
         if (how == "completed twice") QTest::mouseClick(frame.CheckBoxComplited, Qt::LeftButton);
     } else if (how == "name") {
+        // The name field opens empty: no condition, every name.
+        QCOMPARE(frame.EditFiltr->text(), QString());
         frame.EditFiltr->setFocus();
         frame.EditFiltr->selectAll();
         TypeText(frame.EditFiltr, "*ЗВОН*");
@@ -268,7 +270,7 @@ void TestFrameListJobs::nameRule() {
     TypeText(frame.EditFiltr, text);
     QTest::keyClick(frame.EditFiltr, Qt::Key_Return);
     QFETCH(bool, refused);
-    const QString tooShort = "Введенный для поиска текст должен сожержать как минимум 3 символа";
+    const QString tooShort = "Введенный для поиска текст должен содержать как минимум 3 символа";
     QCOMPARE(FHome->Prompt.Messages, refused ? QStringList{tooShort} : QStringList{});
     QCOMPARE(frame.FilterApplied(), !refused);
     QTEST(Names(1), "today");
@@ -280,7 +282,7 @@ void TestFrameListJobs::nameRule() {
         QCOMPARE(Names(1).size(), 4);
         // "Х" puts the filter back to none and applies it.
         QTest::mouseClick(frame.BitBtnEraseFiltr, Qt::LeftButton);
-        QCOMPARE(frame.EditFiltr->text(), QString("**"));
+        QCOMPARE(frame.EditFiltr->text(), QString());
         QVERIFY(frame.FilterApplied());
     }
 }
@@ -365,7 +367,7 @@ void TestFrameListJobs::deletingThreeSelectedJobsAsksOnceAndBroadcastsOnce() {
     FBroadcasts.clear();
     FHome->Prompt.Answers.push_back(TMsgButton::Yes);
     QTest::keyClick(view, Qt::Key_Delete);
-    QCOMPARE(FHome->Prompt.Questions, QStringList{"Вы действительно хотите удалить 3 записей?"});
+    QCOMPARE(FHome->Prompt.Questions, QStringList{"Вы действительно хотите удалить 3 записи?"});
     QCOMPARE(FHome->Prompt.Defaults, QList<TMsgButton>{TMsgButton::No});
     QCOMPARE(FHome->Data().SelectValue("select count(*) from Job where JobDate=?", {DateToDays(March(5))}).toInt(), 0);
     QCOMPARE(FHome->Data().SelectValue("select count(*) from Job").toInt(), 6);

@@ -96,8 +96,8 @@ void TestFrameListOtherJob::deleting_data() {
     const int yes = int(TMsgButton::Yes), no = int(TMsgButton::No);
     QTest::newRow("one row, yes") << false << yes << "Вы действительно хотите удалить дело: Звонок" << 1;
     QTest::newRow("one row, no") << false << no << "Вы действительно хотите удалить дело: Звонок" << 2;
-    QTest::newRow("two rows, yes") << true << yes << "Вы действительно хотите удалить 2 записей?" << 0;
-    QTest::newRow("two rows, no") << true << no << "Вы действительно хотите удалить 2 записей?" << 2;
+    QTest::newRow("two rows, yes") << true << yes << "Вы действительно хотите удалить 2 записи?" << 0;
+    QTest::newRow("two rows, no") << true << no << "Вы действительно хотите удалить 2 записи?" << 2;
 }
 
 void TestFrameListOtherJob::deleting() {

@@ -156,7 +156,8 @@ void TestFrameListTasks::aChildOfAFilteredOutParentShowsAtTheTop() {
     AddTask("Бюджет");
     QPointer<TFormBaseList> list = OpenList();
     TFrameListTasks* frame = Tasks(*list);
-    frame->EditFiltr->clear();
+    // The name field opens empty: no condition, every name.
+    QCOMPARE(frame->EditFiltr->text(), QString());
     frame->EditFiltr->setFocus();
     TypeText(frame->EditFiltr, "*отчёт*");
     QVERIFY(!frame->FilterApplied());
@@ -169,7 +170,7 @@ void TestFrameListTasks::aChildOfAFilteredOutParentShowsAtTheTop() {
     QVERIFY(grid->View()->hasFocus());
     // "Х" takes the name condition away again.
     QTest::mouseClick(frame->BitBtnEraseFiltr, Qt::LeftButton);
-    QCOMPARE(frame->EditFiltr->text(), QString("**"));
+    QCOMPARE(frame->EditFiltr->text(), QString());
     QTest::mouseClick(frame->BitBtn1, Qt::LeftButton);
     QCOMPARE(grid->RowCount(), 3);
 }
@@ -207,7 +208,7 @@ void TestFrameListTasks::aShortNameIsRefusedAndTheListStays() {
     frame->EditFiltr->setFocus();
     frame->EditFiltr->setText("*от*");
     PressEnter(frame->EditFiltr);
-    QCOMPARE(FHome->Prompt.Messages, QStringList({"Введенный для поиска текст должен сожержать как минимум 3 символа"}));
+    QCOMPARE(FHome->Prompt.Messages, QStringList({"Введенный для поиска текст должен содержать как минимум 3 символа"}));
     QCOMPARE(frame->TaskTree()->Grid()->RowCount(), 2);
     QVERIFY(!frame->FilterApplied());
 }
@@ -330,7 +331,7 @@ void TestFrameListTasks::planningAJobOnAParentIsRefused() {
     tree.LoadTasks();
     tree.LocateId(parent);
     tree.ActionPlanJob()->trigger();
-    QCOMPARE(FHome->Prompt.Messages, QStringList({"Для задачи содержащей подчиненные нельзя создать дело"}));
+    QCOMPARE(FHome->Prompt.Messages, QStringList({"Для задачи, содержащей подчиненные, нельзя создать дело"}));
     QVERIFY(planned.isEmpty());
     tree.LocateId(leaf);
     QCOMPARE(tree.GetCurrentId(), leaf);

@@ -96,11 +96,11 @@ void TestFormListEvents::announcementListsEachTypeInItsPanelInOrder_data() {
     QTest::newRow("7 days and yesterday")
         << july30 << 7 << true << QStringList{"Сегодня (30.07 сб) День рождения"}
         << QStringList{"Вчера (29.07 пт) Сдача отчёта",
-                       "завтра (31.07 вс) Юбилей фирмы (40 годовщина)",
+                       "Завтра (31.07 вс) Юбилей фирмы (40-я годовщина)",
                        "Через 3 дня (02.08 вт) Встреча", "Через 6 дней (05.08 пт) Отпуск"};
     QTest::newRow("2 days from today")
         << july30 << 2 << false << QStringList{"Сегодня (30.07 сб) День рождения"}
-        << QStringList{"завтра (31.07 вс) Юбилей фирмы (40 годовщина)"};
+        << QStringList{"Завтра (31.07 вс) Юбилей фирмы (40-я годовщина)"};
     QTest::newRow("the year's turn") << EncodeDate(2011, 12, 30) << 7 << true << QStringList{}
                                      << QStringList{"Сегодня (30.12 пт) Годовой отчёт",
                                                     "Через 4 дня (03.01 вт) Новогодняя встреча"};
@@ -181,7 +181,7 @@ void TestFormListEvents::theDayChangeReachesBothListsAndMovesTheAnnouncement() {
     BroadcastToForms(WM_DAY_CHANGED, 0, 0);
     QCOMPARE(window->FrameEvents1->AnnouncementLines(), QStringList());
     QCOMPARE(window->FrameEvents2->AnnouncementLines(),
-             QStringList{"Сегодня (31.07 вс) Юбилей фирмы (40 годовщина)"});
+             QStringList{"Сегодня (31.07 вс) Юбилей фирмы (40-я годовщина)"});
 }
 
 void TestFormListEvents::listShowsTheMonthRangeAndSetReadsItAgain() {

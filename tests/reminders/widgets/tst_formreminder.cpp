@@ -112,13 +112,13 @@ void TestFormReminder::leavingABadFieldTellsAndKeepsTheFocus_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("told");
     QTest::newRow("no such day") << true << "31.02.25"
-                                 << "Дата задано не правильно";
+                                 << "Дата задана неправильно";
     QTest::newRow("letters in the date") << true << "10.март.25"
-                                         << "Дата задано не правильно";
+                                         << "Дата задана неправильно";
     QTest::newRow("no such hour") << false << "25:00"
-                                  << "Время задано не правильно";
+                                  << "Время задано неправильно";
     QTest::newRow("no minutes") << false << "14"
-                                << "Время задано не правильно";
+                                << "Время задано неправильно";
     QTest::newRow("good date") << true << "1.4.2025"
                                << "";
     QTest::newRow("good time") << false << "7:30"
@@ -148,13 +148,13 @@ void TestFormReminder::aBadDateOrTimeIsRefusedAndTheDialogStaysOpen_data() {
     QTest::addColumn<QString>("told");
     QTest::newRow("bad date") << "32.01.25"
                               << "10:00"
-                              << "Дата задана не правильно";
+                              << "Дата задана неправильно";
     QTest::newRow("empty date") << ""
                                 << "10:00"
-                                << "Дата задана не правильно";
+                                << "Дата задана неправильно";
     QTest::newRow("bad time") << "11.03.25"
                               << "10:60"
-                              << "Время задано не правильно";
+                              << "Время задано неправильно";
 }
 
 void TestFormReminder::aBadDateOrTimeIsRefusedAndTheDialogStaysOpen() {

@@ -130,7 +130,7 @@ void TestFormShowReminder::selectingShowsTheTextsAndHowFarTheMomentIs_data() {
                                        << "Через 15 минут";
     QTest::newRow("job without a start") << "job" << 0.0 << "Совещание"
                                          << "Запланировано на понедельник, 10 марта 2025"
-                                         << "9 час назад";
+                                         << "9 часов назад";
 }
 
 void TestFormShowReminder::selectingShowsTheTextsAndHowFarTheMomentIs() {
@@ -160,7 +160,7 @@ void TestFormShowReminder::theMinuteTickRecomputesHowFar() {
     TClock::SetNow(kNow + 2 * kOneHour);
     QCOMPARE(FPopup->TimeTextAt(0), QString("сейчас"));
     BroadcastToForms(WM_MINUTE_TICK, 0, 0);
-    QCOMPARE(FPopup->TimeTextAt(0), QString("2 час назад"));
+    QCOMPARE(FPopup->TimeTextAt(0), QString("2 часа назад"));
 }
 
 void TestFormShowReminder::remindMovesTheReminderAndDropsTheItem() {

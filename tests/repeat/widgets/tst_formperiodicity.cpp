@@ -155,7 +155,7 @@ void TestFormPeriodicity::storedRuleComesBack() {
 void TestFormPeriodicity::buttonsCloseWithTheirResult_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("result");
-    QTest::newRow("Ок") << "Ок" << int(QDialog::Accepted);
+    QTest::newRow("OK") << "OK" << int(QDialog::Accepted);
     QTest::newRow("Отмена") << "Отмена" << int(QDialog::Rejected);
     QTest::newRow("Удалить повторение") << "Удалить повторение" << TFormPeriodicity::ResultRemove;
 }

@@ -8,6 +8,7 @@
 #include "storage/Clock.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
+#include "ui/widgets/WindowTitleWidth.h"
 
 // Today is Wednesday 10 March 2027. Jobs "Мартовское" on 8 March and "Апрельское" on 2 April.
 class TestFormCalendarExport : public QObject {
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void typedPeriodIsSaved();
     void whatTheDialogTells_data();
     void whatTheDialogTells();
+    void nextSaveOpensInTheFolderLastUsed();
 
 private:
     TFormCalendarExport& Open() {
@@ -72,6 +74,9 @@ void TestFormCalendarExport::cleanup() {
 void TestFormCalendarExport::opensOnTheComingMonth() {
     TFormCalendarExport& form = Open();
     QCOMPARE(form.windowTitle(), QStringLiteral("Экспорт в календарь"));
+    // Wide enough for a window manager to show the title whole.
+    QVERIFY2(form.frameGeometry().width() >= WindowTitleWidth(&form),
+             qPrintable(QString("%1 < %2").arg(form.frameGeometry().width()).arg(WindowTitleWidth(&form))));
     QCOMPARE(form.DateTimePickerStart->date(), QDate(2027, 3, 10));
     QCOMPARE(form.DateTimePickerEnd->date(), QDate(2027, 4, 10));
     Save();
@@ -107,7 +112,7 @@ void TestFormCalendarExport::whatTheDialogTells_data() {
     QTest::newRow("save cancelled") << QDate(2027, 3, 1) << "" << 1 << "";
     QTest::newRow("reversed period") << QDate(2027, 5, 1) << "план.ics" << 0 << "Начало периода позже его конца.";
     QTest::newRow("missing folder") << QDate(2027, 3, 1) << "нет/план.ics" << 1
-                                    << "Произошла обшибка при экспорте (нет папки";
+                                    << "Произошла ошибка при экспорте (нет папки";
 }
 
 void TestFormCalendarExport::whatTheDialogTells() {
@@ -125,6 +130,30 @@ void TestFormCalendarExport::whatTheDialogTells() {
     if (!error.isEmpty()) QVERIFY2(FHome->Prompt.Errors[0].startsWith(error), qPrintable(FHome->Prompt.Errors[0]));
     QVERIFY(form.isVisible());
     QVERIFY(QDir(FDir.path()).isEmpty());
+}
+
+void TestFormCalendarExport::nextSaveOpensInTheFolderLastUsed() {
+    Open();
+    Save();
+    FForm.reset();
+    // The next time, and after the program starts again, the dialog opens where the file went.
+    Open();
+    Save();
+    QCOMPARE(FSuggested.size(), 2);
+    QCOMPARE(QFileInfo(FSuggested[1]).absolutePath(), QFileInfo(FDir.path()).absoluteFilePath());
+    // A folder since removed gives way to the documents folder.
+    QTemporaryDir gone;
+    FChosen = gone.filePath(QStringLiteral("план.ics"));
+    FForm.reset();
+    Open();
+    Save();
+    QVERIFY(gone.remove());
+    FForm.reset();
+    Open();
+    Save();
+    QCOMPARE(FSuggested.size(), 4);
+    QCOMPARE(QFileInfo(FSuggested[3]).absolutePath(),
+             QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absoluteFilePath());
 }
 
 QTEST_MAIN(TestFormCalendarExport)

@@ -142,7 +142,7 @@ void TestFormReport::cancelledOrFailedExportOpensNothing() {
     form.ActionExportExecute();
     QVERIFY(FOpened.isEmpty());
     QCOMPARE(FHome->Prompt.Errors.size(), 1);
-    QVERIFY(FHome->Prompt.Errors[0].startsWith(QStringLiteral("Произошла обшибка при экспорте (")));
+    QVERIFY(FHome->Prompt.Errors[0].startsWith(QStringLiteral("Произошла ошибка при экспорте (")));
     QVERIFY(FHome->Prompt.Errors[0].endsWith(u')'));
     QVERIFY(!QFileInfo::exists(FChosen));
 }

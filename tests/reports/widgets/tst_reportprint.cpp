@@ -24,6 +24,7 @@ private Q_SLOTS:
     void jobReportPrintsItsFiltersAndTheBuiltList();
     void pdfIsWrittenOrTheReasonTold_data();
     void pdfIsWrittenOrTheReasonTold();
+    void pdfDialogOpensInTheFolderLastUsed();
 
 private:
     void AddJob(const QString& name, int task, double planHours, double factHours) {
@@ -123,6 +124,21 @@ void TestReportPrint::pdfIsWrittenOrTheReasonTold() {
     QVERIFY(bytes.startsWith("%PDF"));
     QVERIFY(bytes.contains("/Type /Page"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestReportPrint::pdfDialogOpensInTheFolderLastUsed() {
+    QTemporaryDir folder;
+    TFormReportSvod form(FHome->Data());
+    QStringList suggested;
+    form.PrintButtons->AskPdfName = [&](const QString& name) {
+        suggested << name;
+        return folder.filePath(QStringLiteral("отчет.pdf"));
+    };
+    QTest::mouseClick(form.PrintButtons->ButtonPdf, Qt::LeftButton);
+    QTest::mouseClick(form.PrintButtons->ButtonPdf, Qt::LeftButton);
+    QCOMPARE(suggested.size(), 2);
+    QVERIFY(QFileInfo(suggested[0]).absolutePath() != QFileInfo(folder.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(suggested[1]).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
 }
 
 QTEST_MAIN(TestReportPrint)

@@ -1,11 +1,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -50,9 +52,10 @@
 #include "storage/widgets/FormSettings.h"
 #include "reports/widgets/FormCalendarExport.h"
 #include "support/TestHome.h"
+#include "ui/widgets/WindowTitleWidth.h"
 
-// Every reference window and the settings dialog on a demonstration base: no caption, check box,
-// button, tab or column title is cut off, and the font has a glyph for every letter shown. With
+// Every reference window and the settings dialog on a demonstration base: no window title, caption,
+// check box, button, tab, drop-down text or column title is cut off, and the font has a glyph for every letter shown. With
 // ZARO_SCREENSHOTS set to a folder each window is also saved there as a PNG to be looked at.
 class TestScreens : public QObject {
     Q_OBJECT
@@ -376,6 +379,32 @@ QStringList ClippedTitles(QHeaderView* header) {
     return problems;
 }
 
+// The title bar is as wide as the window's frame; the title must fit beside the bar's buttons.
+QStringList ClippedWindowTitle(QWidget* window) {
+    const int wanted = WindowTitleWidth(window);
+    const int width = window->frameGeometry().width();
+    if (window->windowTitle().isEmpty() || width >= wanted) return {};
+    return {QString("window title «%1»: %2 px wide, needs %3").arg(window->windowTitle()).arg(width).arg(wanted)};
+}
+
+// The current text must fit the field of the drop-down.
+QStringList ClippedCombo(QComboBox* combo) {
+    QStringList problems;
+    const QString where = Describe(combo);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.currentText = combo->currentText();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int textWidth = combo->fontMetrics().horizontalAdvance(combo->currentText());
+    if (textWidth > field.width())
+        problems << where + QString(" «%1»: its field is %2 px wide, the text needs %3")
+                                .arg(combo->currentText())
+                                .arg(field.width())
+                                .arg(textWidth);
+    return problems;
+}
+
 QList<TShownText> ShownTexts(QWidget* window) {
     QList<TShownText> texts{{"window title", window->windowTitle(), window->font()}};
     for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -388,6 +417,8 @@ QList<TShownText> ShownTexts(QWidget* window) {
             for (int i = 0; i < bar->count(); ++i) {
                 if (bar->isTabVisible(i)) texts.append({"tab", bar->tabText(i), bar->font()});
             }
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < std::min(combo->count(), 30); ++i) texts.append({Describe(combo), combo->itemText(i), combo->font()});
         else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
             for (int section = 0; section < header->count(); ++section)
                 texts.append({"column title", header->model()->headerData(section, header->orientation()).toString(),
@@ -453,10 +484,12 @@ void TestScreens::windowShowsEveryTextWhole() {
         QVERIFY(window->grab().save(QDir(folder).filePath(shown.Name + ".png")));
     }
 
-    QStringList problems;
+    QStringList problems = ClippedWindowTitle(window.get());
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible()) continue;
-        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            problems << ClippedCombo(combo);
+        else if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
             problems << ClippedControl(label, label->text());
         else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
             problems << ClippedControl(button, button->text());
@@ -473,7 +506,7 @@ void TestScreens::windowShowsEveryTextWhole() {
 }
 
 // The checks themselves: a caption squeezed, one hidden under its neighbour, a tab narrower than its
-// text and a glyph the font lacks are each reported.
+// text, a title wider than the window, a drop-down too narrow for its text, and a glyph the font lacks are each reported.
 void TestScreens::cutTextIsCaught() {
     QWidget window;
     window.resize(300, 200);
@@ -493,6 +526,22 @@ void TestScreens::cutTextIsCaught() {
     QVERIFY(!ClippedControl(squeezed, squeezed->text()).isEmpty());
     QVERIFY(!ClippedControl(covered, covered->text()).isEmpty());
     QVERIFY(!ClippedTabs(tabs->tabBar()).isEmpty());
+    window.setWindowTitle("Экспорт в календарь очень длинного периода за многие годы работы");
+    QVERIFY(!ClippedWindowTitle(&window).isEmpty());
+    window.setWindowTitle("Окно");
+    QVERIFY(ClippedWindowTitle(&window).isEmpty());
+    // A drop-down narrower than its current text.
+    auto* narrow = new QComboBox(&window);
+    narrow->addItem("Автоматизация склада и учёта поставок");
+    narrow->setGeometry(10, 10, 80, 24);
+    narrow->show();
+    QVERIFY(!ClippedCombo(narrow).isEmpty());
+    auto* whole = new QComboBox(&window);
+    whole->addItems({"Да", "Нет"});
+    whole->adjustSize();
+    whole->move(200, 10);
+    whole->show();
+    QVERIFY2(ClippedCombo(whole).isEmpty(), qPrintable(ClippedCombo(whole).join("\n")));
     QFont font = window.font();
     QVERIFY(MissingGlyphs({{"label", "Заказчик", font}}).isEmpty());
     QVERIFY(!MissingGlyphs({{"label", QString::fromUcs4(U"\U00013000"), font}}).isEmpty());
