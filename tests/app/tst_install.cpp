@@ -107,7 +107,8 @@ void TestInstall::installedProgramsRunWithACleanEnvironment() {
     // here) says so and ends, leaving no core file behind, rather than `zaro` failing to find it.
     const TOutput window = RunClean(QStringLiteral("/bin/sh"), {"-c", "ulimit -c 0; exec \"$0\" --home \"$1\"", zaro, home});
     QVERIFY2(!window.Err.contains(QStringLiteral("нет файла")), qPrintable(window.Err));
-    QVERIFY2(window.Err.contains(QStringLiteral("qt.qpa")), qPrintable(window.Err));
+    QVERIFY2(window.Err.contains(QStringLiteral("графический сеанс")), qPrintable(window.Err));
+    QCOMPARE(window.Code, 1);
 }
 
 void TestInstall::installedCommandFindsTheOldBaseReader() {

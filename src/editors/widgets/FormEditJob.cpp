@@ -21,6 +21,7 @@
 #include "editors/widgets/OptionalDateEdit.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Prompt.h"
+#include "ui/widgets/ComboWidths.h"
 
 TFormEditJob::TFormEditJob(TdmMain& data, QWidget* parent)
     : TFormBaseEdit(data, parent),
@@ -97,6 +98,7 @@ void TFormEditJob::BuildNamePanel() {
     grid->setColumnStretch(5, 1);
     MemoPlanJobDescription->setFixedHeight(56);
     ComboBoxRemind->addItems(ReminderLeadTimeLabels());
+    FitComboToTexts(ComboBoxRemind, ReminderLeadTimeLabels());
     ComboBoxRemind->setCurrentIndex(-1);
     ComboBoxRemind->setVisible(false);
 }

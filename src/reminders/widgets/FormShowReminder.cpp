@@ -23,6 +23,7 @@
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "ui/widgets/ChangeEvent.h"
+#include "ui/widgets/ComboWidths.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TFormShowReminder::TFormShowReminder(TdmMain& data, QWidget* parent)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     ComboInterval->addItems(ReminderLeadTimeLabels());
+    FitComboToTexts(ComboInterval, ReminderLeadTimeLabels());
     ComboInterval->setCurrentIndex(-1);
 
     auto* layout = new QVBoxLayout(this);

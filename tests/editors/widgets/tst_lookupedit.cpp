@@ -11,6 +11,7 @@
 #include "editors/widgets/JobEditorTesting.h"
 #include "model/Job.h"
 #include "model/Task.h"
+#include "reminders/widgets/FormShowReminder.h"
 #include "reports/widgets/FormReport.h"
 #include "support/TestHome.h"
 
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void cleanup();
     void longNameShowsWhole_data();
     void longNameShowsWhole();
+    void leadTimeListsShowEveryEntryWhole_data();
+    void leadTimeListsShowEveryEntryWhole();
 
 private:
     std::unique_ptr<TTestHome> FHome;
@@ -102,6 +105,44 @@ void TestLookupEdit::longNameShowsWhole() {
                             .arg(list->viewport()->width())
                             .arg(list->sizeHintForColumn(0))));
     lookup->Combo->hidePopup();
+    if (auto* edit = qobject_cast<TFormBaseEdit*>(window.get())) edit->SetModified(false);
+}
+
+// The lead times of a reminder ("12 часов" the longest) show whole in the opened list.
+void TestLookupEdit::leadTimeListsShowEveryEntryWhole_data() {
+    QTest::addColumn<bool>("inEditor");
+    QTest::newRow("job editor") << true;
+    QTest::newRow("reminder pop-up") << false;
+}
+
+void TestLookupEdit::leadTimeListsShowEveryEntryWhole() {
+    QFETCH(bool, inEditor);
+    TdmMain& data = FHome->Data();
+    std::unique_ptr<QWidget> window;
+    QComboBox* combo = nullptr;
+    if (inEditor) {
+        auto job = std::make_unique<TJob>(data);
+        auto form = std::make_unique<TFormEditJob>(data);
+        form->SetEditObject(job.get());
+        combo = form->ComboBoxRemind;
+        FRecord = std::move(job);
+        window = std::move(form);
+    } else {
+        auto popUp = std::make_unique<TFormShowReminder>(data);
+        combo = popUp->ComboInterval;
+        window = std::move(popUp);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    combo->setVisible(true);
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = combo->view();
+    QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0),
+             qPrintable(QString("the list is %1 px wide, its entries need %2")
+                            .arg(list->viewport()->width())
+                            .arg(list->sizeHintForColumn(0))));
+    combo->hidePopup();
     if (auto* edit = qobject_cast<TFormBaseEdit*>(window.get())) edit->SetModified(false);
 }
 

@@ -49,7 +49,7 @@ private Q_SLOTS:
     void theMinuteTickRecomputesHowFar();
     void remindMovesTheReminderAndDropsTheItem();
     void stopDeletesTheReminderClearsTheJobsChoiceAndTellsTheWindows();
-    void closingLeavesTheRemindersDue();
+    void closingKeepsTheReminderButShowsItNoMore();
     void aReminderIsListedOnceAndAChangeRebuildsFromTheBase();
     void anActionOnAVanishedReminderOnlyDropsItsItem_data();
     void anActionOnAVanishedReminderOnlyDropsItsItem();
@@ -210,7 +210,7 @@ void TestFormShowReminder::stopDeletesTheReminderClearsTheJobsChoiceAndTellsTheW
     for (const TReminder& entry : Data().Reminders()) QVERIFY(entry.FReminderId != id);
 }
 
-void TestFormShowReminder::closingLeavesTheRemindersDue() {
+void TestFormShowReminder::closingKeepsTheReminderButShowsItNoMore() {
     const int id = AddFree("Позвонить", kNow);
     Show(id);
     QTest::mouseClick(FPopup->ButtonClose, Qt::LeftButton);
@@ -221,8 +221,9 @@ void TestFormShowReminder::closingLeavesTheRemindersDue() {
              kNow);
     QList<int> shown;
     Data().SetShowReminderHook([&shown](const TReminder& entry) { shown << entry.FReminderId; });
+    // Closed by the user, it waits for its next moment instead of coming back at the next tick.
     Data().ShowDueReminders();
-    QCOMPARE(shown, QList<int>{id});
+    QVERIFY(shown.isEmpty());
 }
 
 void TestFormShowReminder::aReminderIsListedOnceAndAChangeRebuildsFromTheBase() {
