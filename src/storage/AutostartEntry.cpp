@@ -12,7 +12,7 @@
 namespace {
 
 QString ConfigHome() {
-    // The base directory specification: an unset or relative value counts as unset.
+    // As every desktop program reads it: an unset or relative value counts as unset.
     const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured)) return configured;
     return QDir::homePath() + QStringLiteral("/.config");
