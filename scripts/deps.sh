@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev
   libqt6opengl6-dev libxlsxwriter-dev mdbtools-dev mdbtools libical-dev libbenchmark-dev xvfb xauth fonts-dejavu-core unzip
-  openbox trayer xdotool x11-utils dbus-daemon python3 python3-openpyxl
+  openbox trayer xdotool x11-utils x11-xserver-utils dbus-daemon python3 python3-openpyxl
   dpkg-dev file lintian desktop-file-utils appstream bash-completion man-db shared-mime-info libglib2.0-bin)
 missing=()
 for package in "${packages[@]}"; do

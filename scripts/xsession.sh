@@ -52,6 +52,11 @@ start_session() {
   session_pids+=($!)
   wait_for 100 sh -c 'xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"' ||
     { session_error="trayer не запустился"; return 1; }
+  # Keys that tests press through xdotool can miss their release in Xvfb; with auto-repeat on, such a
+  # key (Escape, say) would keep pressing itself into whatever window comes next, even the next
+  # program's. Set last: the window manager resets the keyboard when it starts.
+  xset r off
+  xset q | grep -q "auto repeat:  off" || { session_error="не удалось выключить автоповтор клавиш"; return 1; }
 }
 
 # A session that fails to come up once (a display taken meanwhile, a slow start) gets two more tries.

@@ -193,7 +193,9 @@ bool CreateDemoBase(const QString& home) {
 // Presses a key in a window as its user does: the window is made active first.
 void PressIn(const QString& id, const QString& key) {
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), id, key});
+    // Typed into the active window as a keyboard does: a key sent to a named window with
+    // --window can lose its release, and the server then keeps it pressed.
+    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
 }
 
 // Clicks a widget of this program with the real pointer.
@@ -292,7 +294,7 @@ void TestDesktop::minimisingHidesToTheTrayAndTheIconBringsTheWindowBack() {
     } else {
         Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
         QTRY_VERIFY(window.isActiveWindow());
-        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("ctrl+alt+m")});
+        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+m")});
     }
     QTRY_VERIFY(!window.isVisible());
     QTRY_VERIFY(!IsMapped(window.winId()));
@@ -453,8 +455,11 @@ void TestDesktop::eventsWindowKeepsItsPlacementAcrossRestarts() {
     QVERIFY(CreateDemoBase(home.path()));
     const QString title = QStringLiteral("Ближайшие события");
     QRect first;
+    // Early in the day, before the demonstration's first reminder: a pop-up coming up would take the
+    // keyboard from the announcement.
+    const QString clock = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 08:00");
     for (int start = 0; start < 4; ++start) {
-        TProgramRun run(home.path());
+        TProgramRun run(home.path(), {QStringLiteral("--clock"), clock});
         const QString id = run.WaitForWindow(title);
         QVERIFY2(!id.isEmpty(), "no announcement of the demonstration's events");
         const QRect frame = SettledFrame(id);
@@ -534,9 +539,11 @@ void TestDesktop::reminderPopUpStepsAsideFromAModalDialog() {
         QVERIFY(QTest::qWaitForWindowExposed(popUp.data()));
     };
     if (popUpFirst) showPopUp();
+    if (QTest::currentTestFailed()) return;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (!popUpFirst) showPopUp();
+    if (QTest::currentTestFailed()) return;
     const QString popUpId = WindowId(popUp->winId());
     const QString dialogId = WindowId(dialog.winId());
     QRect popUpFrame = SettledFrame(popUpId);
@@ -550,6 +557,7 @@ void TestDesktop::reminderPopUpStepsAsideFromAModalDialog() {
     dialog.reject();
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QTest::qWait(300);
+    QVERIFY2(popUp, "the pop-up closed by itself");
     ClickOnScreen(popUp->ButtonClose);
     QTRY_VERIFY(!popUp);
 }
