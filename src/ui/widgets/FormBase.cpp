@@ -1,6 +1,7 @@
 #include "ui/widgets/FormBase.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 #include "ui/widgets/WindowPlacement.h"
 
@@ -53,7 +54,9 @@ void TFormBase::resizeEvent(QResizeEvent* event) {
 void TFormBase::NotePlacement() {
     if (FShown.isValid() && windowState() == Qt::WindowNoState &&
         TWindowPlacement::OuterGeometryKnown(this, FShown.elapsed()))
-        FPlacement = frameGeometry();
+        // The window's own frame rectangle: the widget's copy of the frame may still lack the
+        // margins the window manager reported after the last move.
+        FPlacement = windowHandle()->frameGeometry();
 }
 
 void TFormBase::SavePlacement() {

@@ -404,7 +404,7 @@ void TestDesktop::dialogClosedAtOnceKeepsItsPlacement() {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString id = WindowId(dialog.winId());
-        QTRY_VERIFY(ScreenFrame(id).isValid() && dialog.frameGeometry() == ScreenFrame(id));
+        QTRY_VERIFY(ScreenFrame(id).isValid() && dialog.windowHandle()->frameGeometry() == ScreenFrame(id));
         placed = ScreenFrame(id);
         dialog.reject();
     }
@@ -503,7 +503,7 @@ void TestDesktop::everyWindowKeepsItsPlacementAcrossReopens() {
             first = frame;
         else
             QCOMPARE(frame, first);
-        QCOMPARE(window->frameGeometry(), frame);
+        QTRY_COMPARE(window->windowHandle()->frameGeometry(), frame);
         const QString name = window->PlacementName();
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->close();
