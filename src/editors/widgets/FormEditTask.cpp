@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "editors/widgets/SelectingLineEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"

@@ -3,7 +3,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "editors/widgets/ReferenceLookups.h"
 #include "model/Person.h"

@@ -5,7 +5,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "model/Project.h"
 #include "model/ReferenceDefaults.h"

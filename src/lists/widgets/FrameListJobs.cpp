@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "lists/widgets/PlaceChecklist.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "lists/JobPeriod.h"
 #include "lists/widgets/FrameListJob.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListTaskTree.h"
 #include "storage/ChangeMessages.h"

@@ -15,7 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
