@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "ui/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "editors/widgets/ReferenceLookups.h"
 #include "model/Person.h"
 #include "model/ReferenceDefaults.h"

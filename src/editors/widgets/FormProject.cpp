@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "ui/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "model/Project.h"
 #include "model/ReferenceDefaults.h"
 #include "storage/ChangeMessages.h"

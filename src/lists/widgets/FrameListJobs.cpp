@@ -13,7 +13,7 @@
 
 #include "lists/widgets/PlaceChecklist.h"
 #include "ui/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "lists/JobPeriod.h"
 #include "lists/widgets/FrameListJob.h"
 #include "storage/ChangeMessages.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListTaskTree.h"
 #include "storage/ChangeMessages.h"
 #include "storage/DatabaseError.h"

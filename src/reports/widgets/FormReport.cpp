@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/PlaceChecklist.h"
