@@ -4,7 +4,7 @@
 
 #include "ui/widgets/DialogPrompt.h"
 #include "ui/widgets/FormAskDateTime.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobDialogs.h"
 #include "editors/widgets/ReferenceEditors.h"
 #include "editors/widgets/TaskEditorSetup.h"

@@ -25,7 +25,7 @@
 #include "app/widgets/StatusPanel.h"
 #include "ui/widgets/WindowPlacement.h"
 #include "calendar/widgets/FrameSingleDay.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/widgets/FormDict.h"
 #include "lists/widgets/FrameBaseMain.h"
 #include "lists/widgets/FrameListCustomer.h"

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "editors/widgets/JobDialogs.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/GridModel.h"
 #include "model/DmMain.h"

@@ -34,7 +34,7 @@
 #include "lists/widgets/FrameListOtherJob.h"
 #include "lists/widgets/FrameListReference.h"
 #include "lists/widgets/Grid.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "model/Job.h"
 #include "model/ReminderObject.h"
 #include "reminders/widgets/FormShowReminder.h"

@@ -10,7 +10,7 @@
 #include "JobEditorTesting.h"
 #include "editors/widgets/FormEditTask.h"
 #include "editors/widgets/OptionalDateEdit.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "editors/widgets/TaskDialogs.h"
 #include "editors/widgets/TaskEditorSetup.h"
 #include "lists/widgets/FormBaseList.h"
