@@ -48,8 +48,8 @@
 #include "storage/ProgramFolder.h"
 #include "storage/Prompt.h"
 #include "storage/OldBaseImport.h"
-#include "storage/widgets/FormImport.h"
-#include "storage/widgets/FormSettings.h"
+#include "setup/widgets/FormImport.h"
+#include "setup/widgets/FormSettings.h"
 #include "reports/widgets/FormCalendarExport.h"
 #include "app/NewVersionNotice.h"
 

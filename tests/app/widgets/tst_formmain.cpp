@@ -41,7 +41,7 @@
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/OldBaseImport.h"
-#include "storage/widgets/FormImportReport.h"
+#include "setup/widgets/FormImportReport.h"
 #include "support/TestHome.h"
 
 class TestFormMain : public QObject {
