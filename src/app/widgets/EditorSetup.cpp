@@ -4,7 +4,6 @@
 
 #include "ui/widgets/DialogPrompt.h"
 #include "ui/widgets/FormAskDateTime.h"
-#include "editors/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobDialogs.h"
 #include "editors/widgets/ReferenceEditors.h"
 #include "editors/widgets/TaskEditorSetup.h"
@@ -26,15 +25,6 @@ void InstallEditors(TdmMain& data, TDialogPrompt& prompt) {
         value = dialog.GetDate();
         return true;
     };
-    TJobEditorHooks hooks;
-    hooks.NewJobDialog = [&data](QWidget* owner, int mode, int baseJobId, TDateTime date, int taskId) {
-        return NewJobDialog(data, owner, mode, baseJobId, date, taskId);
-    };
-    hooks.EditJobDialog = [&data](int jobId, QWidget* owner, int mode) { return EditJobDialog(data, jobId, owner, mode); };
-    hooks.NewJobWithTimes = [&data](QWidget* owner, TDateTime spent, TDateTime start) {
-        return NewJobWithTimes(data, owner, spent, start);
-    };
-    TJobEditorHooks::Install(std::move(hooks));
     InstallTaskEditor(data, prompt.Editor);
     InstallReminderEditor(prompt.Editor);
     InstallEventEditor(prompt.Editor);

@@ -138,6 +138,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Today as the status bar and the tray's tip show it.
+    static QString TodayText();
     void CreateActions();
     void CreateMenus();
     void HandleChange(int message, long long wParam, long long lParam);

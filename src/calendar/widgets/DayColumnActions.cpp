@@ -5,7 +5,7 @@
 
 #include "calendar/widgets/DayColumn.h"
 #include "calendar/widgets/JobBox.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"

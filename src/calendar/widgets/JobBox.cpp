@@ -9,7 +9,7 @@
 #include "calendar/TimeStep.h"
 #include "calendar/widgets/DayColumn.h"
 #include "calendar/widgets/JobBoxPainter.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "model/DmMain.h"
 #include "storage/ChangeMessages.h"
 #include "storage/TimeHelpers.h"

@@ -16,7 +16,7 @@
 #include "editors/widgets/DurationEdit.h"
 #include "editors/widgets/TypedTimeEdit.h"
 #include "editors/widgets/JobEditorChoosers.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "reminders/ReminderLeadTimes.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "storage/ChangeMessages.h"

@@ -12,7 +12,7 @@
 #include "editors/widgets/ReferenceLookups.h"
 #include "editors/widgets/DurationEdit.h"
 #include "editors/widgets/FormEditJob.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "model/Job.h"
 #include "repeat/PeriodicityText.h"

@@ -8,7 +8,7 @@
 
 #include "editors/widgets/DurationEdit.h"
 #include "editors/widgets/FormEditJob.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "repeat/PeriodicityText.h"
 #include "repeat/widgets/FormPeriodicity.h"

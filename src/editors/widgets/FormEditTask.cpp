@@ -12,10 +12,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "editors/widgets/SelectingLineEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListTaskTree.h"
 #include "lists/widgets/TaskChooser.h"

@@ -5,7 +5,7 @@
 
 #include "editors/widgets/ReferenceLookups.h"
 #include "editors/widgets/FormEditTask.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListTaskTree.h"

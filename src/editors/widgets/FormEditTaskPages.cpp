@@ -2,7 +2,7 @@
 #include <QLayout>
 
 #include "editors/widgets/FormEditTask.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListTaskTree.h"
 #include "model/Task.h"

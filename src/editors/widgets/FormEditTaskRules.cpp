@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "editors/widgets/FormEditTask.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "editors/widgets/OptionalDateEdit.h"
 #include "model/Task.h"
 #include "storage/Clock.h"

@@ -3,8 +3,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "editors/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "ui/widgets/LookupEdit.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "editors/widgets/ReferenceLookups.h"
 #include "model/Person.h"
 #include "model/ReferenceDefaults.h"

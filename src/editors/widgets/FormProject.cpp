@@ -5,8 +5,8 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
-#include "editors/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "ui/widgets/LookupEdit.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "model/Project.h"
 #include "model/ReferenceDefaults.h"
 #include "storage/ChangeMessages.h"

@@ -6,6 +6,7 @@
 #include "editors/widgets/FormEditJob.h"
 #include "model/DmMain.h"
 #include "model/Job.h"
+#include "ui/widgets/JobEditorHooks.h"
 
 namespace {
 
@@ -60,4 +61,12 @@ TObjectEditor JobEditorHook(TObjectEditor next) {
 void InstallJobEditor(TdmMain& data, TObjectEditor& promptEditor) {
     promptEditor = JobEditorHook(promptEditor);
     data.PlanMoreHook = [&data](int baseJobId) { NewJobDialog(data, nullptr, jemPlanMore, baseJobId, 0, 0); };
+    TJobEditorHooks& hooks = TJobEditorHooks::Installed();
+    hooks.NewJobDialog = [&data](QWidget* owner, int mode, int baseJobId, TDateTime date, int taskId) {
+        return NewJobDialog(data, owner, mode, baseJobId, date, taskId);
+    };
+    hooks.EditJobDialog = [&data](int jobId, QWidget* owner, int mode) { return EditJobDialog(data, jobId, owner, mode); };
+    hooks.NewJobWithTimes = [&data](QWidget* owner, TDateTime spent, TDateTime start) {
+        return NewJobWithTimes(data, owner, spent, start);
+    };
 }

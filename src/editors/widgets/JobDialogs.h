@@ -26,6 +26,7 @@ using TObjectEditor = std::function<bool(TCustomObject&)>;
 
 // An editor hook that opens the job editor for job records and hands any other record to next.
 TObjectEditor JobEditorHook(TObjectEditor next = {});
-// Puts JobEditorHook in front of the prompt's editor hook (TDialogPrompt::Editor), and lets a save
-// with "Запланировать дополнительно" open the editor for the further job.
+// Puts JobEditorHook in front of the prompt's editor hook (TDialogPrompt::Editor), lets a save
+// with "Запланировать дополнительно" open the editor for the further job, and installs the entry
+// points above as the job editor's hooks (TJobEditorHooks) for the lists and the day columns.
 void InstallJobEditor(TdmMain& data, TObjectEditor& promptEditor);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 
 // Full-list choices offered by the ellipsis buttons of the job editor. The list windows install
 // them; a field whose chooser is unset shows no ellipsis button.

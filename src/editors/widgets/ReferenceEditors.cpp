@@ -6,7 +6,7 @@
 #include "editors/widgets/FormPerson.h"
 #include "editors/widgets/FormProject.h"
 #include "editors/widgets/JobEditorChoosers.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "model/Customer.h"
 #include "model/Person.h"
 #include "model/Project.h"

@@ -1,6 +1,6 @@
 #include "editors/widgets/ReferenceLookups.h"
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "storage/ChangeMessages.h"
 
 bool TReferenceLookups::Refill(TdmMain& data, int message) const {

@@ -1,6 +1,6 @@
 #include "editors/widgets/TaskEditorSetup.h"
 
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "editors/widgets/TaskDialogs.h"
 
 void InstallTaskEditor(TdmMain& data, TObjectEditor& promptEditor) {

@@ -5,8 +5,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "editors/widgets/JobDialogs.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/GridModel.h"
 #include "model/DmMain.h"
@@ -116,10 +115,14 @@ int TFrameJobGrid::GetCurrentId() { return FGrid->CurrentId(); }
 QWidget* TFrameJobGrid::GetGrid() { return FGrid->View(); }
 
 int TFrameJobGrid::NewJob(int editMode, int baseJobId, TDateTime date, int taskId) {
-    return NewJobDialog(FData, GetOwnerForm(), editMode, baseJobId, date, taskId);
+    const auto& open = TJobEditorHooks::Installed().NewJobDialog;
+    return open ? open(GetOwnerForm(), editMode, baseJobId, date, taskId) : 0;
 }
 
-int TFrameJobGrid::EditJob(int jobId, int editMode) { return EditJobDialog(FData, jobId, GetOwnerForm(), editMode); }
+int TFrameJobGrid::EditJob(int jobId, int editMode) {
+    const auto& open = TJobEditorHooks::Installed().EditJobDialog;
+    return open ? open(jobId, GetOwnerForm(), editMode) : 0;
+}
 
 void TFrameJobGrid::DeleteSelected(const QString& question, bool broadcastAlways) {
     const QList<int> selected = FGrid->SelectedIds();

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/widgets/Grid.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"

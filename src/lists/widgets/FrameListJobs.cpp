@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "lists/widgets/PlaceChecklist.h"
-#include "editors/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "ui/widgets/LookupEdit.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "lists/JobPeriod.h"
 #include "lists/widgets/FrameListJob.h"
 #include "storage/ChangeMessages.h"

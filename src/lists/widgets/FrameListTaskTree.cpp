@@ -7,7 +7,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/TaskDelete.h"
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/GridModel.h"

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "editors/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "ui/widgets/LookupEdit.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListTaskTree.h"
 #include "storage/ChangeMessages.h"
 #include "storage/DatabaseError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 
 class TdmMain;
 class QWidget;

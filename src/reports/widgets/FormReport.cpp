@@ -15,8 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "editors/widgets/LookupEdit.h"
-#include "editors/widgets/ReferenceChoosers.h"
+#include "ui/widgets/LookupEdit.h"
+#include "lists/widgets/ReferenceChoosers.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/PlaceChecklist.h"

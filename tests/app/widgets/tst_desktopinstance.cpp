@@ -19,7 +19,7 @@
 #include "app/widgets/MainViews.h"
 #include "app/widgets/ZaroApplication.h"
 #include "storage/AutostartEntry.h"
-#include "storage/widgets/FormSettings.h"
+#include "setup/widgets/FormSettings.h"
 #include "support/TestHome.h"
 #include "ui/widgets/ChangeEvent.h"
 

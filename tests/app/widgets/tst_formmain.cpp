@@ -34,14 +34,14 @@
 #include "lists/widgets/FrameListOtherJob.h"
 #include "lists/widgets/FrameListReference.h"
 #include "lists/widgets/Grid.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "model/Job.h"
 #include "model/ReminderObject.h"
 #include "reminders/widgets/FormShowReminder.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/OldBaseImport.h"
-#include "storage/widgets/FormImportReport.h"
+#include "setup/widgets/FormImportReport.h"
 #include "support/TestHome.h"
 
 class TestFormMain : public QObject {

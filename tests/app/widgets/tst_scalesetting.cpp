@@ -17,7 +17,7 @@
 #include "editors/widgets/JobEditorTesting.h"
 #include "model/Job.h"
 #include "storage/Clock.h"
-#include "storage/widgets/FormSettings.h"
+#include "setup/widgets/FormSettings.h"
 #include "support/TestHome.h"
 
 // A scale chosen in the settings shows at once in the open calendar view.

@@ -12,7 +12,7 @@
 #include "editors/widgets/OptionalDateEdit.h"
 #include "editors/widgets/FormEditJob.h"
 #include "editors/widgets/JobDialogs.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "editors/widgets/JobEditorTesting.h"
 #include "repeat/widgets/FormPeriodicity.h"
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "ui/widgets/ChangeEvent.h"
 #include "model/Customer.h"
 #include "model/DmMain.h"

@@ -9,8 +9,9 @@
 
 #include "JobEditorTesting.h"
 #include "editors/widgets/FormEditTask.h"
+#include "editors/widgets/JobDialogs.h"
 #include "editors/widgets/OptionalDateEdit.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "editors/widgets/TaskDialogs.h"
 #include "editors/widgets/TaskEditorSetup.h"
 #include "lists/widgets/FormBaseList.h"
@@ -528,7 +529,8 @@ void TestFormEditTask::theJobsPageListsTheTasksJobs() {
     BroadcastToForms(WM_JOB_CHANGED, added.ID, CHANGE_CREATED);
     QCOMPARE(form.FrameListJob->RowCount(), 3);
 
-    // "Новое дело" of the page plans a job on the task.
+    // "Новое дело" of the page plans a job on the task, through the job editor's entry points.
+    InstallJobEditor(Data(), FHome->Prompt.Editor);
     int plannedFor = -1;
     FHome->Prompt.Editor = [&](TCustomObject& record) {
         if (auto* job = dynamic_cast<TJob*>(&record)) plannedFor = job->FIDTask;

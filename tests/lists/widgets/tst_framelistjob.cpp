@@ -4,7 +4,7 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/widgets/FormSimpleListJob.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "editors/widgets/JobEditorTesting.h"
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/FrameListJobs.h"

@@ -4,7 +4,7 @@
 
 #include "ui/widgets/ChangeEvent.h"
 #include "lists/widgets/FormBaseList.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/widgets/FrameListOtherJob.h"
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/ListWindows.h"

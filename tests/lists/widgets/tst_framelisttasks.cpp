@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "../../editors/widgets/JobEditorTesting.h"
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 #include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FrameListTaskTree.h"
 #include "lists/widgets/FrameListTasks.h"

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 #include "lists/widgets/FrameListJob.h"
 #include "lists/widgets/Grid.h"
 #include "reports/widgets/FormReport.h"

@@ -10,7 +10,7 @@
 #include "app/widgets/FormAboutZARO.h"
 #include "model/DmMain.h"
 #include "repeat/widgets/FormPeriodicity.h"
-#include "storage/widgets/FormSettings.h"
+#include "setup/widgets/FormSettings.h"
 #include "support/TestHome.h"
 #include "ui/widgets/FormAskDateTime.h"
 

@@ -1,4 +1,4 @@
-#include "editors/widgets/LookupModel.h"
+#include "ui/widgets/LookupModel.h"
 
 void TLookupModel::Reset(QList<QString> texts, QList<int> ids) {
     beginResetModel();

@@ -1,10 +1,10 @@
-#include "storage/widgets/FormImport.h"
+#include "setup/widgets/FormImport.h"
 
 #include "model/DmMain.h"
 #include "storage/OldBaseImport.h"
 #include "storage/Prompt.h"
-#include "storage/widgets/FormImportProgress.h"
-#include "storage/widgets/FormImportReport.h"
+#include "setup/widgets/FormImportProgress.h"
+#include "setup/widgets/FormImportReport.h"
 
 bool ImportOldBase(TdmMain& data, QWidget* parent, const QString& mdbPath, QString& newBasePath) {
     TOldBaseImport import(data.Prompt());

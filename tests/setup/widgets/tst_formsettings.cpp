@@ -11,7 +11,7 @@
 
 #include "model/DmMain.h"
 #include "storage/AutostartEntry.h"
-#include "storage/widgets/FormSettings.h"
+#include "setup/widgets/FormSettings.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
 

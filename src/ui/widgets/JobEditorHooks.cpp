@@ -1,4 +1,4 @@
-#include "editors/widgets/JobEditorHooks.h"
+#include "ui/widgets/JobEditorHooks.h"
 
 TJobEditorHooks& TJobEditorHooks::Installed() {
     static TJobEditorHooks hooks;

@@ -1,4 +1,4 @@
-#include "storage/widgets/FormImportReport.h"
+#include "setup/widgets/FormImportReport.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "editors/widgets/ReferenceChoosers.h"
+#include "lists/widgets/ReferenceChoosers.h"
 
 #include <QApplication>
 #include <QPointer>

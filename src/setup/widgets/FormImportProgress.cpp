@@ -1,4 +1,4 @@
-#include "storage/widgets/FormImportProgress.h"
+#include "setup/widgets/FormImportProgress.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "storage/widgets/FormSettings.h"
+#include "setup/widgets/FormSettings.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

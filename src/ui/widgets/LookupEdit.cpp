@@ -1,4 +1,4 @@
-#include "editors/widgets/LookupEdit.h"
+#include "ui/widgets/LookupEdit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "editors/widgets/LookupModel.h"
+#include "ui/widgets/LookupModel.h"
 #include "ui/widgets/ComboWidths.h"
 
 

@@ -7,9 +7,9 @@
 
 #include "model/DmMain.h"
 #include "storage/OldBaseImport.h"
-#include "storage/widgets/FormImport.h"
-#include "storage/widgets/FormImportProgress.h"
-#include "storage/widgets/FormImportReport.h"
+#include "setup/widgets/FormImport.h"
+#include "setup/widgets/FormImportProgress.h"
+#include "setup/widgets/FormImportReport.h"
 #include "support/TestHome.h"
 
 class TestFormImport : public QObject {

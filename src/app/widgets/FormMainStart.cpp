@@ -1,0 +1,58 @@
+#include "app/widgets/FormMain.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include "app/NewVersionNotice.h"
+#include "model/DmMain.h"
+#include "reminders/EventAnnouncement.h"
+#include "storage/Clock.h"
+#include "storage/Prompt.h"
+
+void TFormMain::OpenBase(bool interactive) {
+    if (!FData.OpenDatabaseFile(FData.Settings().GetDatabase())) {
+        SetMainView(0);
+        return;
+    }
+    const bool demo = FData.IsDemoBase();
+    ActionUpdateDateinDemo->setVisible(demo);
+    if (demo && interactive) {
+        FData.Prompt().Inform(QStringLiteral(
+            "Вы открыли демонстрационную базу, сейчас будет произведено обновление дат задач и дел для вашего "
+            "удобства ознакомления с демонстрационной базой."));
+        FData.UpdateDemoDates();
+    }
+    FData.CarryOverUnfinishedJobs();
+    SetMainView(FData.Settings().MainView);
+    FPanels[0]->setText(TodayText());
+    RefreshEventCounts();
+    FData.CalcFirstStartToday();
+    FData.CalcDayFactTime();
+    RefreshDayTotals();
+    FData.StartReminderTimer(60000);
+    // After the window has come up, so a waiting announcement does not hold up the start, nor
+    // setting up the network for the question about a new version. A window started in the tray
+    // makes the announcement when it is first brought up.
+    QTimer::singleShot(0, this, [this] {
+        if (!FData.IsConnected()) return;
+        StartNewVersionCheck(FData);
+        if (isVisible()) ShowComingEvents(false);
+        else FComingEventsOnShow = true;
+    });
+}
+
+void TFormMain::ShowComingEvents(bool force) {
+    const TZAROSettings& settings = FData.Settings();
+    if (!force) {
+        if (settings.EventOnlyOnce && IsSameDay(FData.GetShowEventsDate(), TClock::Today())) return;
+        // An empty announcement every morning would only be clicked away.
+        bool any = false;
+        for (int type : {1, 2}) {
+            auto events = FData.OpenEventsWhere(nullptr, type, settings.EventYestoday, settings.DaysAhead());
+            any = any || !BuildEventAnnouncements(*events, TClock::Today(), settings.EventYestoday).isEmpty();
+        }
+        if (!any) return;
+    }
+    ShowEventsWindow(0);
+    FData.SetShowEventsDate(TClock::Today());
+}
