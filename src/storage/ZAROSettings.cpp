@@ -35,6 +35,13 @@ void ReadBool(QSettings& ini, const QString& key, bool& field) {
     field = value != 0;
 }
 
+// A count of copies to keep: 0 keeps none of that period, a wrong or negative one leaves the default.
+void ReadKeepCount(QSettings& ini, const QString& key, int& field) {
+    bool ok = false;
+    const int value = ini.value(key).toString().trimmed().toInt(&ok);
+    if (ok && value >= 0) field = value;
+}
+
 }  // namespace
 
 TZAROSettings::TZAROSettings(const QString& name) : TADOSettings(name) {
@@ -59,6 +66,8 @@ void TZAROSettings::SetDefaults() {
     MainView = 1;
     TimeScroll = EncodeTime(0, 15);
     DatabasePassword = QStringLiteral("Kromwala");
+    BackupFolder.clear();
+    BackupKeeping = TBackupKeeping();
 }
 
 void TZAROSettings::LoadFromRegistry(QSettings& registry) {
@@ -87,6 +96,10 @@ void TZAROSettings::LoadFromIni(QSettings& ini) {
     ReadInt(ini, QStringLiteral("ScaleCalendarInHour"), ScaleCalendarInHour);
     ReadInt(ini, QStringLiteral("MainView"), MainView);
     ReadTime(ini, QStringLiteral("TimeScroll"), TimeScroll);
+    BackupFolder = ini.value(QStringLiteral("Backup/Folder"), BackupFolder).toString().trimmed();
+    ReadKeepCount(ini, QStringLiteral("Backup/Daily"), BackupKeeping.Daily);
+    ReadKeepCount(ini, QStringLiteral("Backup/Weekly"), BackupKeeping.Weekly);
+    ReadKeepCount(ini, QStringLiteral("Backup/Monthly"), BackupKeeping.Monthly);
     const QString password = ini.value(kDefaults + QStringLiteral("DatabasePassword")).toString();
     if (!password.isEmpty()) DatabasePassword = password;
 }
@@ -104,6 +117,10 @@ void TZAROSettings::SaveToIni(QSettings& ini) {
     ini.setValue(kDefaults + QStringLiteral("ScaleCalendarInHour"), QString::number(ScaleCalendarInHour));
     ini.setValue(kDefaults + QStringLiteral("MainView"), QString::number(MainView));
     ini.setValue(kDefaults + QStringLiteral("TimeScroll"), TimeText(TimeScroll));
+    ini.setValue(QStringLiteral("Backup/Folder"), BackupFolder);
+    ini.setValue(QStringLiteral("Backup/Daily"), BackupKeeping.Daily);
+    ini.setValue(QStringLiteral("Backup/Weekly"), BackupKeeping.Weekly);
+    ini.setValue(QStringLiteral("Backup/Monthly"), BackupKeeping.Monthly);
 }
 
 void TZAROSettings::Assign(const TSettings& source) {
@@ -116,6 +133,8 @@ void TZAROSettings::Assign(const TSettings& source) {
         NotifyNewVer = other->NotifyNewVer;
         NotifyNewVerBetta = other->NotifyNewVerBetta;
         NewVersionUrl = other->NewVersionUrl;
+        BackupFolder = other->BackupFolder;
+        BackupKeeping = other->BackupKeeping;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/ADOSettings.h"
+#include "storage/BackupKeeping.h"
 #include "storage/DayCount.h"
 
 // The program's settings: defaults for new jobs in the user's store, working day, calendar and
@@ -38,6 +39,10 @@ public:
     TDateTime TimeScroll = 0;
     // Where the newest version number is asked for; read from the ini file only, empty = never ask.
     QString NewVersionUrl;
+    // Where the automatic copies of a file base go (empty: "backups" beside the base) and how many
+    // stay; ini file only.
+    QString BackupFolder;
+    TBackupKeeping BackupKeeping;
     // The base password of old files; kept as a setting, never written back or shown.
     QString DatabasePassword;
 };

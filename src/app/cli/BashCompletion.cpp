@@ -107,6 +107,7 @@ QString TBashCompletion::Text() {
     *)
       case "${said[0]} ${said[1]}" in
         'base import') _filedir mdb ;;
+        'base backup' | 'base restore') _filedir zaro ;;
         'export ics') _filedir ics ;;
       esac
       ;;

@@ -103,7 +103,11 @@ bool TCommandLine::NeedsUserSettings(const QString& command) const {
     if (!FArgs.Has(QStringLiteral("base"))) return true;
     // The day is laid out by the working day's start and the shortest job it shows; an import
     // writes the settings back with its new base.
-    return command == QLatin1String("day") || (command == QLatin1String("base") && FArgs.Word(1) == QLatin1String("import"));
+    // The copies' folder and keeping rule are settings of the ini file.
+    return command == QLatin1String("day") ||
+           (command == QLatin1String("base") &&
+            QStringList{QStringLiteral("import"), QStringLiteral("backup"), QStringLiteral("backups"), QStringLiteral("restore")}
+                .contains(FArgs.Word(1)));
 }
 
 int TCommandLine::RunCommand(const QString& command) {
