@@ -319,17 +319,10 @@ private Q_SLOTS:
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("disk")));
         // The small disk lives in a mount namespace of its own and vanishes with it.
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral("unshare"),
-                      {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                       QStringLiteral("sh"), QStringLiteral("-c"),
-                       QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; exec \"$2\" --worker disk-full \"$1\" \"$3\""),
-                       QStringLiteral("sh"), root.filePath(QStringLiteral("disk")), QCoreApplication::applicationFilePath(),
-                       format});
-        QVERIFY(process.waitForFinished(60000));
-        if (process.exitCode() == 77) QSKIP("no small disk could be mounted here");
-        QCOMPARE(process.exitCode(), 0);
+        const QString disk = root.filePath(QStringLiteral("disk"));
+        const int code = RunWorkerOnSmallDisk(disk, {QStringLiteral("disk-full"), disk, format});
+        if (code == 77) QSKIP("no small disk could be mounted here");
+        QCOMPARE(code, 0);
     }
 
     void fullDiskIsSkippedWhereNoNamespaceCanBeMade() {

@@ -247,17 +247,10 @@ void TestBaseBackup::fullDiskLeavesTheBaseAndNoPartialFile() {
     data.CloseConnection();
     QTemporaryDir root;
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("disk")));
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QStringLiteral("unshare"),
-                  {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                   QStringLiteral("sh"), QStringLiteral("-c"),
-                   QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; exec \"$2\" --worker disk-full \"$3\" \"$1\""),
-                   QStringLiteral("sh"), root.filePath(QStringLiteral("disk")), QCoreApplication::applicationFilePath(),
-                   BasePath(home)});
-    QVERIFY(process.waitForFinished(60000));
-    if (process.exitCode() == 77) QSKIP("no small disk could be mounted here");
-    QCOMPARE(process.exitCode(), 0);
+    const QString disk = root.filePath(QStringLiteral("disk"));
+    const int code = RunWorkerOnSmallDisk(disk, {QStringLiteral("disk-full"), BasePath(home), disk});
+    if (code == 77) QSKIP("no small disk could be mounted here");
+    QCOMPARE(code, 0);
 }
 
 void TestBaseBackup::fullDiskIsSkippedWhereNoNamespaceCanBeMade() {

@@ -34,6 +34,23 @@ QString SmallDiskUnavailable() {
         .arg(said.isEmpty() ? QStringLiteral("unshare ended with %1").arg(probe.exitCode()) : said);
 }
 
+int RunWorkerOnSmallDisk(const QString& disk, const QStringList& workerArguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("unshare"),
+                  QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                              QStringLiteral("sh"), QStringLiteral("-c"),
+                              QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; shift; exec \"$@\""),
+                              QStringLiteral("sh"), disk, QCoreApplication::applicationFilePath(), QStringLiteral("--worker")} +
+                      workerArguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 TDeniedNamespaceRun RunWithNamespaceDenied(const QString& testFunction) {
     TDeniedNamespaceRun run;
     QTemporaryDir bin;
