@@ -77,6 +77,7 @@ TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
+    FinishBackups();
     FData.SetShowReminderHook(nullptr);
     delete FReminderWindow;
     delete FMainFrame;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/widgets/StatusPanel.h"
+#include "model/AutoBackup.h"
 
 class QAction;
 class QActionGroup;
@@ -22,6 +23,8 @@ class TFrameBaseMain;
 class TdmMain;
 
 // The main window: the current view, the status bar, the tray icon and the commands on the base.
+class QThread;
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -153,6 +156,10 @@ private:
     void OpenOldBase(const QString& mdbPath);
     // OpenUrl, with a message when the desktop cannot open the address.
     bool OpenAddress(const QUrl& url);
+    // Takes the day's copy of the open base on a worker thread; a failure shows in the status bar.
+    void StartBackup();
+    // Before the base closes: waits for a copy under way, then copies the base if it changed.
+    void FinishBackups();
 
     TdmMain& FData;
     TViewFactory FViews;
@@ -173,4 +180,6 @@ private:
     bool FQuitting = false;
     // The start's announcement of the coming events waits for the window started in the tray.
     bool FComingEventsOnShow = false;
+    TAutoBackup FAutoBackup{FData};
+    QThread* FBackupThread = nullptr;
 };

@@ -52,6 +52,7 @@ void TFormMain::OpenOldBase(const QString& mdbPath) {
         FData.IsConnected() &&
         QFileInfo(TOldBaseImport::DefaultNewBasePath(mdbPath)) == QFileInfo(FData.DatabasePath());
     if (replacesOpen) {
+        FinishBackups();
         FData.CloseConnection();
         SetMainView(0);
     }
@@ -92,6 +93,8 @@ void TFormMain::ActionCompactExecute() {
     const QString path = FData.DatabasePath();
     const auto size = [&path] { return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size(); };
     const qint64 before = size();
+    // No copy may hold the base open while it is compacted.
+    FinishBackups();
     // A failed compaction has shown its reason and left the base as it was; it is reopened either way.
     const bool compacted = FData.CompactOpenBase();
     const qint64 after = size();

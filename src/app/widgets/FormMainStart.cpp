@@ -1,7 +1,11 @@
 #include "app/widgets/FormMain.h"
 
 #include <QAction>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QThread>
 #include <QTimer>
+#include <memory>
 
 #include "app/NewVersionNotice.h"
 #include "model/DmMain.h"
@@ -10,6 +14,7 @@
 #include "storage/Prompt.h"
 
 void TFormMain::OpenBase(bool interactive) {
+    FinishBackups();
     if (!FData.OpenDatabaseFile(FData.Settings().GetDatabase())) {
         SetMainView(0);
         return;
@@ -30,6 +35,7 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CalcDayFactTime();
     RefreshDayTotals();
     FData.StartReminderTimer(60000);
+    if (FAutoBackup.DueAtOpen()) StartBackup();
     // After the window has come up, so a waiting announcement does not hold up the start, nor
     // setting up the network for the question about a new version. A window started in the tray
     // makes the announcement when it is first brought up.
@@ -55,4 +61,33 @@ void TFormMain::ShowComingEvents(bool force) {
     }
     ShowEventsWindow(0);
     FData.SetShowEventsDate(TClock::Today());
+}
+
+void TFormMain::StartBackup() {
+    if (FBackupThread) return;
+    auto failure = std::make_shared<QString>();
+    const TBaseBackup backup = FAutoBackup.Backup();
+    const TBackupKeeping keeping = FData.Settings().BackupKeeping;
+    const QDateTime now = DaysToDateTime(TClock::Now());
+    FBackupThread = QThread::create([=] { *failure = TAutoBackup::TakeAndPrune(backup, keeping, now); });
+    QThread* thread = FBackupThread;
+    connect(thread, &QThread::finished, this, [this, thread, failure] {
+        if (FBackupThread != thread) return;
+        FBackupThread = nullptr;
+        thread->deleteLater();
+        if (!failure->isEmpty()) statusBar()->showMessage(QStringLiteral("Резервная копия не сделана: ") + *failure);
+    });
+    FBackupThread->start(QThread::LowPriority);
+}
+
+void TFormMain::FinishBackups() {
+    if (FBackupThread) {
+        FBackupThread->wait();
+        delete FBackupThread;
+        FBackupThread = nullptr;
+    }
+    if (!FAutoBackup.DueAtExit()) return;
+    const QString failure =
+        TAutoBackup::TakeAndPrune(FAutoBackup.Backup(), FData.Settings().BackupKeeping, DaysToDateTime(TClock::Now()));
+    if (!failure.isEmpty()) QTextStream(stderr) << QStringLiteral("Резервная копия не сделана: ") << failure << Qt::endl;
 }

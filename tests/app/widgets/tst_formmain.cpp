@@ -17,6 +17,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include "storage/BaseBackup.h"
+
 #include "ui/widgets/ChangeEvent.h"
 #include "app/widgets/DesktopNotifier.h"
 #include "app/widgets/FormAboutZARO.h"
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void aClosedPopUpStaysClosedUntilItsNextMoment();
     void reportWindowsOpenOnce_data();
     void reportWindowsOpenOnce();
+    void theDaysCopyIsTakenAtOpenAndAtExitWhenChanged();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -97,6 +100,44 @@ private:
 void TestFormMain::init() {
     TClock::SetNow(EncodeDate(2026, 12, 9) + EncodeTime(11, 30));  // a Wednesday
     TChangeEvent::Install();
+}
+
+void TestFormMain::theDaysCopyIsTakenAtOpenAndAtExitWhenChanged() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const TBaseBackup backup(home.Path(QStringLiteral("data/qel.zaro")));
+    auto jobsInNewest = [&] {
+        const QList<TBackupCopy> copies = backup.Copies(true);
+        return copies.isEmpty() ? -1 : copies.first().Jobs;
+    };
+    {
+        TFormMain window(data, CreateMainView);
+        window.OpenBase(false);
+        QTRY_COMPARE(backup.Copies().size(), 1);
+        QCOMPARE(jobsInNewest(), 0);
+    }
+    // Closed unchanged: no second copy.
+    QCOMPARE(backup.Copies().size(), 1);
+    {
+        TFormMain window(data, CreateMainView);
+        window.OpenBase(false);
+        // The day has its copy already.
+        QTest::qWait(200);
+        QCOMPARE(backup.Copies().size(), 1);
+        data.ExecSQL(QStringLiteral("insert into Job (PlanJob, JobDate) values ('Новое', ?)"), {TClock::Today()});
+        TClock::SetNow(TClock::Now() + EncodeTime(1, 0));
+    }
+    // Changed, then closed: a copy holding the change, the day's earlier one let go by the rule.
+    QCOMPARE(backup.Copies().size(), 1);
+    QCOMPARE(jobsInNewest(), 1);
+    QCOMPARE(backup.Copies().first().Taken.time(), QTime(12, 30));
+    // The next day opens with a copy of its own.
+    TClock::SetNow(TClock::Now() + 1);
+    {
+        TFormMain window(data, CreateMainView);
+        window.OpenBase(false);
+        QTRY_COMPARE(backup.Copies().size(), 2);
+    }
 }
 
 void TestFormMain::WriteIni(TTestHome& home, const QString& key, const QString& value) {

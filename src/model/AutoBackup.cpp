@@ -1,0 +1,39 @@
+#include "model/AutoBackup.h"
+
+#include "model/DmMain.h"
+#include "storage/Clock.h"
+#include "storage/DatabaseError.h"
+#include "storage/ProgramFolder.h"
+
+TBaseBackup TAutoBackup::Backup() const {
+    return TBaseBackup(TProgramFolder::ResolveBaseName(FData.Settings().GetDatabase()), FData.Settings().BackupFolder);
+}
+
+QString TAutoBackup::ContentMark() const {
+    try {
+        return FData.SelectValue(QStringLiteral("pragma data_version")).toString() + QLatin1Char('/') +
+               FData.SelectValue(QStringLiteral("select total_changes()")).toString();
+    } catch (const EDatabaseError&) {
+        return QString();
+    }
+}
+
+bool TAutoBackup::DueAtOpen() {
+    FMark.clear();
+    // A base that cannot be written is nobody's work of the day.
+    if (!FData.IsConnected() || FData.IsReadOnly()) return false;
+    FMark = ContentMark();
+    return !Backup().HasCopyOn(DaysToDateTime(TClock::Now()).date());
+}
+
+bool TAutoBackup::DueAtExit() {
+    if (!FData.IsConnected() || FData.IsReadOnly() || FMark.isEmpty()) return false;
+    return ContentMark() != FMark;
+}
+
+QString TAutoBackup::TakeAndPrune(const TBaseBackup& backup, const TBackupKeeping& keeping, const QDateTime& now) {
+    QString error;
+    if (backup.Take(now, error).isEmpty()) return error;
+    backup.Prune(keeping);
+    return QString();
+}
