@@ -17,7 +17,9 @@
 #include "app/widgets/MainViews.h"
 #include "app/widgets/ZaroApplication.h"
 #include "storage/Clock.h"
+#include "storage/DayCount.h"
 #include "storage/UserSettings.h"
+#include "support/InsertRow.h"
 #include "support/TestHome.h"
 #include "lists/widgets/FormBaseList.h"
 #include "lists/widgets/FormFindInGrid.h"
@@ -182,6 +184,26 @@ QRect SettledFrame(const QString& id) {
     return last;
 }
 
+// Once the announcement of coming events is up (it runs its own loop), notes its settled outer
+// rectangle and its placement's name and closes it with Escape. Call right after what schedules it.
+void NoteAndCloseTheAnnouncement(QRect& frame, QString& name) {
+    QTimer::singleShot(0, [&frame, &name] {
+        TFormListEvents* shown = nullptr;
+        (void)QTest::qWaitFor(
+            [&shown] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* events = qobject_cast<TFormListEvents*>(window); events && events->isVisible())
+                        shown = events;
+                return shown != nullptr;
+            },
+            10000);
+        if (!shown || !QTest::qWaitForWindowExposed(shown)) return;
+        name = shown->PlacementName();
+        frame = SettledFrame(WindowId(shown->winId()));
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+}
+
 // A demonstration base in a new program folder; empty when it could not be made.
 bool CreateDemoBase(const QString& home) {
     QProcess create;
@@ -248,6 +270,7 @@ private Q_SLOTS:
     void qtOwnDialogsAreRussian();
     void aReminderPopsUpWhenItsMinuteComes();
     void eventsWindowKeepsItsPlacementAcrossRestarts();
+    void eventsWindowKeepsItsPlacementAfterCompaction();
     void everyWindowKeepsItsPlacementAcrossReopens_data();
     void everyWindowKeepsItsPlacementAcrossReopens();
     void reminderPopUpStepsAsideFromAModalDialog_data();
@@ -472,6 +495,37 @@ void TestDesktop::eventsWindowKeepsItsPlacementAcrossRestarts() {
         QTRY_VERIFY(run.WaitForWindow(title, 200).isEmpty());
         QVERIFY(run.Terminate());
     }
+}
+
+void TestDesktop::eventsWindowKeepsItsPlacementAfterCompaction() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const QDate today = DaysToDate(TClock::Today());
+    QVERIFY(InsertRow(data, QStringLiteral("Events"),
+                      {{QStringLiteral("NameEvent"), QStringLiteral("День рождения")},
+                       {QStringLiteral("DayEvent"), today.day()},
+                       {QStringLiteral("MonthEvent"), today.month()},
+                       {QStringLiteral("YearEvent"), 1980},
+                       {QStringLiteral("TypeofEvent"), 1}}) > 0);
+    TFormMain window(data, CreateMainView);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QRect atOpen;
+    QString name;
+    window.OpenBase(false);
+    NoteAndCloseTheAnnouncement(atOpen, name);
+    QTRY_VERIFY_WITH_TIMEOUT(atOpen.isValid(), 20000);
+    QTRY_COMPARE(StoredPlacement(name), atOpen);
+
+    // Compacting closes the base and opens it again, which announces the events once more.
+    home.Prompt.Answers = {TMsgButton::Yes};
+    QRect afterCompaction;
+    window.ActionCompact->trigger();
+    QCOMPARE(home.Prompt.Messages.size(), 1);
+    NoteAndCloseTheAnnouncement(afterCompaction, name);
+    QTRY_VERIFY_WITH_TIMEOUT(afterCompaction.isValid(), 20000);
+    QCOMPARE(afterCompaction, atOpen);
+    QTRY_COMPARE(StoredPlacement(name), atOpen);
 }
 
 void TestDesktop::everyWindowKeepsItsPlacementAcrossReopens_data() {
