@@ -382,7 +382,9 @@ QStringList ClippedTitles(QHeaderView* header) {
 // The title bar is as wide as the window's frame; the title must fit beside the bar's buttons.
 QStringList ClippedWindowTitle(QWidget* window) {
     const int wanted = WindowTitleWidth(window);
-    const int width = window->frameGeometry().width();
+    // Right after the window manager framed the window, Qt may still hold margins from before,
+    // even impossible ones; the bar is never narrower than the window itself.
+    const int width = std::max(window->width(), window->frameGeometry().width());
     if (window->windowTitle().isEmpty() || width >= wanted) return {};
     return {QString("window title «%1»: %2 px wide, needs %3").arg(window->windowTitle()).arg(width).arg(wanted)};
 }
@@ -402,6 +404,29 @@ QStringList ClippedCombo(QComboBox* combo) {
                                 .arg(combo->currentText())
                                 .arg(field.width())
                                 .arg(textWidth);
+    return problems;
+}
+
+// Every entry of the opened list must fit the list; the first 30 are looked at.
+QStringList ClippedComboEntries(QComboBox* combo) {
+    QStringList problems;
+    if (combo->count() == 0) return problems;
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitForWindowExposed(list->window())) return {Describe(combo) + ": its list did not open"};
+    for (int row = 0; row < std::min(combo->count(), 30); ++row) {
+        const QModelIndex entry = list->model()->index(row, combo->modelColumn(), list->rootIndex());
+        // The entry's text with the item's own margin on either side.
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const int wanted = list->fontMetrics().horizontalAdvance(combo->itemText(row)) + 2 * margin;
+        const int width = std::min(list->visualRect(entry).width(), list->viewport()->width());
+        if (wanted > width)
+            problems << Describe(combo) + QString(", list entry «%1»: the list is %2 px wide, the entry needs %3")
+                                              .arg(combo->itemText(row))
+                                              .arg(width)
+                                              .arg(wanted);
+    }
+    combo->hidePopup();
     return problems;
 }
 
@@ -488,7 +513,7 @@ void TestScreens::windowShowsEveryTextWhole() {
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible()) continue;
         if (auto* combo = qobject_cast<QComboBox*>(widget))
-            problems << ClippedCombo(combo);
+            problems << ClippedCombo(combo) << ClippedComboEntries(combo);
         else if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
             problems << ClippedControl(label, label->text());
         else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
@@ -542,6 +567,11 @@ void TestScreens::cutTextIsCaught() {
     whole->move(200, 10);
     whole->show();
     QVERIFY2(ClippedCombo(whole).isEmpty(), qPrintable(ClippedCombo(whole).join("\n")));
+    QVERIFY2(ClippedComboEntries(whole).isEmpty(), qPrintable(ClippedComboEntries(whole).join("\n")));
+    // A list held narrower than one of its entries.
+    whole->addItem("Автоматизация склада и учёта поставок");
+    whole->view()->window()->setMaximumWidth(80);
+    QVERIFY(!ClippedComboEntries(whole).isEmpty());
     QFont font = window.font();
     QVERIFY(MissingGlyphs({{"label", "Заказчик", font}}).isEmpty());
     QVERIFY(!MissingGlyphs({{"label", QString::fromUcs4(U"\U00013000"), font}}).isEmpty());
