@@ -108,8 +108,13 @@ void FillDemoBase(TdmMain& data) {
     const int site = project(QStringLiteral("Сайт компании"), sever, 0);
     const int support = project(QStringLiteral("Бухгалтерское сопровождение"), ivanov, olegIvanov);
 
+    // A task carries the priority its editor derives from its links: a top task its customer's,
+    // a subtask its parent's.
+    QMap<int, int> taskImportance;
+    const QMap<int, int> customerImportance{{romashka, high}, {sever, normal}, {ivanov, low}};
     auto task = [&](const QString& name, int parent, int deadlineDays, double effortHours, int customerId, int projectId) {
         TTask record(data);
+        record.FIDImportance = parent != 0 ? taskImportance.value(parent) : customerImportance.value(customerId);
         record.NameTask = name;
         record.FIDParentTask = parent;
         record.DatePlanStart = today - 10;
@@ -117,7 +122,9 @@ void FillDemoBase(TdmMain& data) {
         record.Laboriousness = effortHours / 24;
         record.FIDCustomer = customerId;
         record.FIDProject = projectId;
-        return Saved(data.SaveTask(record), name);
+        const int id = Saved(data.SaveTask(record), name);
+        taskImportance[id] = record.FIDImportance;
+        return id;
     };
     const int rootAccounting = task(QStringLiteral("Внедрение учёта в ООО «Ромашка»"), 0, 30, 0, romashka, accounting);
     const int analysis = task(QStringLiteral("Анализ требований"), rootAccounting, -2, 12, 0, 0);

@@ -55,6 +55,14 @@ void TestDemoBase::holdsEveryKindOfData() {
     QVERIFY(count("select count(*) from Reminder where FIDJob is null") >= 1);
     QVERIFY(count("select count(*) from Reminder where FIDJob is not null") >= 1);
     QCOMPARE(count("select count(distinct TypeofEvent) from Events"), 2);
+    // Every task has the priority its editor shows: a top task its customer's, a subtask its parent's.
+    QCOMPARE(count("select count(*) from Task where FIDImportance is null"), 0);
+    QCOMPARE(count("select count(*) from Task join Customer on IDCustomer=Task.FIDCustomer "
+                   "where Task.FIDParentTask is null and Task.FIDImportance<>Customer.FIDImportance"),
+             0);
+    QCOMPARE(count("select count(*) from Task join Task as Parent on Parent.IDTask=Task.FIDParentTask "
+                   "where Task.FIDImportance<>Parent.FIDImportance"),
+             0);
     // Jobs hang on leaf tasks only.
     QCOMPARE(count("select count(*) from Job where FIDTask in (select FIDParentTask from Task)"), 0);
     // The finished analysis task rolled up into its parent.
