@@ -6,11 +6,9 @@
 #include "model/DmMain.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
+#include "storage/Schema.h"
 
-const QString& TDeletionLog::Table() {
-    static const QString table = QStringLiteral("DeletionLog");
-    return table;
-}
+const QString& TDeletionLog::Table() { return kDeletionLogTable; }
 
 bool TDeletionLog::Exists(TdmMain& data) {
     if (!data.IsConnected()) return false;

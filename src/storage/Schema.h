@@ -20,7 +20,9 @@ QString NameOrderTerm(const QString& term);
 // Statements that create every table and index of an empty base at the current version,
 // including its version rows in Config.
 QStringList SchemaStatements();
-// The table of the last deletions, which an older base gets when it is upgraded.
+// The table of the last deletions, which an older base gets when it is upgraded; no base of the
+// old program has it.
+inline const QString kDeletionLogTable = QStringLiteral("DeletionLog");
 QString DeletionLogStatement();
 
 // Creates a new empty base at path. The file is written under a temporary name beside it and

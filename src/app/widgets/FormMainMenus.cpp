@@ -81,6 +81,7 @@ void TFormMain::CreateActions() {
     ActionAbout = action("ActionAbout", QStringLiteral("О программе..."), "help-about", "about", &TFormMain::ActionAboutExecute);
     FUndo = new TUndoDeletionControl(FData, this);
     ActionUndoDelete = FUndo->Action();
+    connect(FUndo, &TUndoDeletionControl::Undone, this, &TFormMain::RefreshEventCounts);
     FViewGroup = new QActionGroup(this);
     auto view = [&](const char* name, const QString& text, const QString& hint, const QString& themeIcon,
                     const QString& bundledIcon, int number) {

@@ -85,6 +85,7 @@ void TUndoDeletionControl::Undo() {
         return;
     }
     ShowNotice(QStringLiteral("Восстановлено: ") + result.Description, false);
+    Q_EMIT Undone();
 }
 
 void TUndoDeletionControl::ShowNotice(const QString& text, bool withUndo) {

@@ -25,6 +25,10 @@ public:
     void Refresh();
     void Undo();
 
+Q_SIGNALS:
+    // Rows came back; what no change message covers (today's events) is to be shown anew.
+    void Undone();
+
 private:
     // A deletion was noted or undone, by this program or, seen now, by another window.
     void LogChanged();

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void deletedJobComesBackInTheList_data();
     void deletedJobComesBackInTheList();
     void aRefusedUndoSaysWhy();
+    void todaysEventCountsAgain();
 };
 
 namespace {
@@ -137,6 +138,24 @@ void TestUndoNotice::aRefusedUndoSaysWhy() {
                                         "восстанавливаемая запись (задача №%1).").arg(task)});
     QCOMPARE(jobs->CurrentList()->RowCount(), 0);
     QVERIFY(!window.findChild<QWidget*>(QStringLiteral("UndoDeletionNotice"))->isVisible());
+}
+
+void TestUndoNotice::todaysEventCountsAgain() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, TypeofEvent) values ('Юбилей', 9, 12, 1)"));
+    const int event = static_cast<int>(data.LastInsertId());
+    TFormMain window(data, CreateMainView);
+    window.ShowEventsWindow = [](int) {};
+    window.show();
+    window.OpenBase(false);
+    QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("1/0"));
+    QVERIFY(data.DeleteEvent(event));
+    window.RefreshEventCounts();
+    QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("0/0"));
+    QTRY_VERIFY(window.ActionUndoDelete->isEnabled());
+    window.ActionUndoDelete->trigger();
+    QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("1/0"));
 }
 
 QTEST_MAIN(TestUndoNotice)
