@@ -108,6 +108,21 @@ void CheckLinks(TdmMain& data, const QString& table, const QJsonObject& row) {
                                              .arg(targetFacts.Noun)
                                              .arg(id)));
     }
+    // Jobs are planned only on tasks without subtasks.
+    if (table == QLatin1String("Task")) {
+        const qint64 parent = Number(row, QStringLiteral("FIDParentTask"));
+        if (parent > 0 && data.SelectValue(QStringLiteral("select count(*) from Job where FIDTask=?"), {parent}).toInt() > 0)
+            throw EDatabaseError(Refused(QStringLiteral("на задачу №%1 с тех пор запланированы дела, и подзадач у неё "
+                                                        "быть не может.")
+                                             .arg(parent)));
+    }
+    if (table == QLatin1String("Job")) {
+        const qint64 task = Number(row, QStringLiteral("FIDTask"));
+        if (task > 0 && data.SelectValue(QStringLiteral("select count(*) from Task where FIDParentTask=?"), {task}).toInt() > 0)
+            throw EDatabaseError(Refused(QStringLiteral("у задачи №%1 с тех пор появились подзадачи, а дело можно "
+                                                        "запланировать только на задачу без подзадач.")
+                                             .arg(task)));
+    }
 }
 
 }  // namespace

@@ -197,6 +197,12 @@ void TestUndoDeletion::refusedUndoLeavesNothingHalfRestored_data() {
         << "task" << "Отменить удаление нельзя: с тех пор удалено то, на что ссылается восстанавливаемая запись (задача №%1).";
     QTest::newRow("the customer of a contact deleted since")
         << "customer" << "Отменить удаление нельзя: с тех пор удалено то, на что ссылается восстанавливаемая запись (заказчик №%1).";
+    QTest::newRow("the task of a job given a subtask since")
+        << "subtask" << "Отменить удаление нельзя: у задачи №%1 с тех пор появились подзадачи, а дело можно "
+                        "запланировать только на задачу без подзадач.";
+    QTest::newRow("the parent of a subtask given a job since")
+        << "parent" << "Отменить удаление нельзя: на задачу №%1 с тех пор запланированы дела, и подзадач у неё быть "
+                       "не может.";
     QTest::newRow("the id taken since")
         << "id" << "Отменить удаление нельзя: в базе уже есть другая запись с тем же номером (дело №%1).";
 }
@@ -213,7 +219,13 @@ void TestUndoDeletion::refusedUndoLeavesNothingHalfRestored() {
     const int linked = InsertRow(data, "Job", {{"PlanJob", "По задаче"}, {"JobDate", T}, {"FIDTask", task}});
     InsertRow(data, "Reminder", {{"FIDJob", free}, {"DateTimeReminder", T + 0.4}});
     int missing = 0;
-    if (change == "customer") {
+    if (change == "parent") {
+        const int leaf = InsertRow(data, "Task", {{"NameTask", "Раздел"}, {"FIDParentTask", task}});
+        data.ExecSQL("delete from Job where FIDTask=?", {task});
+        QCOMPARE(DeleteUnusedTask(data, leaf), TTaskDeleteResult::Deleted);
+        InsertRow(data, "Job", {{"PlanJob", "Новое"}, {"JobDate", T}, {"FIDTask", task}});
+        missing = task;
+    } else if (change == "customer") {
         QCOMPARE(data.DeletePerson(person), person);
         // Another program, from the command line, deletes the customer the contact pointed to.
         data.ProgramKind = TProgramKind::CommandLine;
@@ -224,6 +236,9 @@ void TestUndoDeletion::refusedUndoLeavesNothingHalfRestored() {
         data.ProgramKind = TProgramKind::CommandLine;
         if (change == "task") {
             QCOMPARE(DeleteUnusedTask(data, task), TTaskDeleteResult::Deleted);
+            missing = task;
+        } else if (change == "subtask") {
+            InsertRow(data, "Task", {{"NameTask", "Раздел"}, {"FIDParentTask", task}});
             missing = task;
         } else {
             data.ExecSQL("insert into Job (IDJob, PlanJob) values (?, 'Чужое')", {linked});
