@@ -18,6 +18,8 @@ private Q_SLOTS:
     void undoFromTheCommandLine();
     void refusedUndoSaysWhyAndChangesNothing();
     void twoProgramsAtOnceEachUndoTheirOwn();
+    void wrongCallsChangeNothing_data();
+    void wrongCallsChangeNothing();
 };
 
 namespace {
@@ -140,6 +142,30 @@ void TestCliUndo::twoProgramsAtOnceEachUndoTheirOwn() {
         QCOMPARE(data.SelectValue("select count(*) from Customer").toInt(), 2 * (round + 1));
     }
     QCOMPARE(data.SelectValue("select count(*) from DeletionLog").toInt(), 0);
+}
+
+void TestCliUndo::wrongCallsChangeNothing_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("undo with a word") << QStringList{"undo", "5"} << 2 << "Неверный вызов: лишние слова: 5";
+    QTest::newRow("undo with an option") << QStringList{"undo", "--json"} << 2 << "Неверный вызов: лишние параметры --json";
+    QTest::newRow("series of a plain job") << QStringList{"job", "delete", "JOB", "--series"} << 1 << "Дело JOB не повторяется.";
+}
+
+void TestCliUndo::wrongCallsChangeNothing() {
+    QFETCH(QStringList, command);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const QString job = QString::number(InsertRow(data, "Job", {{"PlanJob", "Смета"}, {"JobDate", TClock::Today()}}));
+    command.replaceInStrings("JOB", job);
+    const QString before = TableSnapshot(data, {"Job", TDeletionLog::Table()});
+    const TRun run = Zaro(home, command);
+    QCOMPARE(run.Code, code);
+    QCOMPARE(run.Err.section('\n', 0, 0), error.replace("JOB", job));
+    QCOMPARE(TableSnapshot(data, {"Job", TDeletionLog::Table()}), before);
 }
 
 QTEST_GUILESS_MAIN(TestCliUndo)
