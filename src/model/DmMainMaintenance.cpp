@@ -127,7 +127,12 @@ void TdmMain::UpgradeBase() {
         SetBaseVersion(QStringLiteral("1.0.3"));
     });
     step(QStringLiteral("1.0.4"), [this] {
-        ExecSQL(DeletionLogStatement());
+        // A base that lost its version rows may have the table already.
+        try {
+            TableInfo(kDeletionLogTable);
+        } catch (const EDatabaseError&) {
+            ExecSQL(DeletionLogStatement());
+        }
         SetBaseVersion(QStringLiteral("1.0.4"));
     });
     if (ok)

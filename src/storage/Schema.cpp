@@ -88,7 +88,7 @@ QStringList SchemaStatements() {
 
 QString DeletionLogStatement() {
     // The deleted rows are JSON text: table by table, each row as its columns and values.
-    return QStringLiteral("create table if not exists %1 (IDDeletion integer primary key autoincrement, "
+    return QStringLiteral("create table %1 (IDDeletion integer primary key autoincrement, "
                           "DeletedAt real, Program integer, Description text, DeletedRows text)")
         .arg(kDeletionLogTable);
 }
