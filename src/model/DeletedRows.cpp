@@ -5,15 +5,17 @@
 #include "storage/FormBaseData.h"
 
 const QStringList& TDeletedRows::RestoreOrder() {
-    static const QStringList tables{QStringLiteral("Customer"), QStringLiteral("Person"),   QStringLiteral("Project"),
-                                    QStringLiteral("Task"),     QStringLiteral("Periodicity"), QStringLiteral("Job"),
-                                    QStringLiteral("Reminder"), QStringLiteral("Events")};
+    static const QStringList tables{QStringLiteral("Customer"),    QStringLiteral("Person"),
+                                    QStringLiteral("Project"),     QStringLiteral("Task"),
+                                    QStringLiteral("Periodicity"), QStringLiteral("Job"),
+                                    QStringLiteral("Reminder"),    QStringLiteral("Events")};
     return tables;
 }
 
 void TDeletedRows::Capture(TFormBaseData& data, const QString& table, const QString& condition,
                            const QVariantList& params) {
-    auto rows = data.OpenSQL(QStringLiteral("select * from %1 where %2").arg(table, condition), params);
+    auto rows =
+        data.OpenSQL(QStringLiteral("select * from %1 where %2").arg(table, condition), params);
     QJsonArray captured = FTables.value(table).toArray();
     for (rows->First(); !rows->Eof(); rows->Next()) {
         QJsonObject row;
@@ -25,10 +27,12 @@ void TDeletedRows::Capture(TFormBaseData& data, const QString& table, const QStr
 }
 
 void TDeletedRows::CaptureSeries(TFormBaseData& data, int periodicityId) {
-    Capture(data, QStringLiteral("Periodicity"), QStringLiteral("idPeriodicity=?"), {periodicityId});
+    Capture(data, QStringLiteral("Periodicity"), QStringLiteral("idPeriodicity=?"),
+            {periodicityId});
     Capture(data, QStringLiteral("Job"), QStringLiteral("FidPeriodicity=?"), {periodicityId});
     Capture(data, QStringLiteral("Reminder"),
-            QStringLiteral("FIDJob in (select IDJob from Job where FidPeriodicity=?)"), {periodicityId});
+            QStringLiteral("FIDJob in (select IDJob from Job where FidPeriodicity=?)"),
+            {periodicityId});
 }
 
 void TDeletedRows::CaptureJob(TFormBaseData& data, int jobId) {
@@ -42,7 +46,9 @@ QVariant TDeletedRows::Value(const QJsonObject& row, const QString& column) {
     return {};
 }
 
-bool TDeletedRows::IsEmpty() const { return FTables.isEmpty(); }
+bool TDeletedRows::IsEmpty() const {
+    return FTables.isEmpty();
+}
 
 QStringList TDeletedRows::Tables() const {
     QStringList tables;
@@ -51,7 +57,9 @@ QStringList TDeletedRows::Tables() const {
     return tables;
 }
 
-QByteArray TDeletedRows::ToJson() const { return QJsonDocument(FTables).toJson(QJsonDocument::Compact); }
+QByteArray TDeletedRows::ToJson() const {
+    return QJsonDocument(FTables).toJson(QJsonDocument::Compact);
+}
 
 bool TDeletedRows::FromJson(const QByteArray& json) {
     QJsonParseError error;

@@ -43,7 +43,9 @@ int TdmMain::DeleteJobs(const QList<int>& ids) {
         QSet<int> changed;
         for (const int task : std::as_const(tasks))
             if (CheckTaskCompletionById(task) > 0) changed.insert(task);
-        TDeletionLog::Record(*this, RussianCount(deleted, QStringLiteral("дело"), QStringLiteral("дела"), QStringLiteral("дел")),
+        TDeletionLog::Record(*this,
+                             RussianCount(deleted, QStringLiteral("дело"), QStringLiteral("дела"),
+                                          QStringLiteral("дел")),
                              rows);
         transaction.Commit();
         tasks = changed;
@@ -56,7 +58,8 @@ int TdmMain::DeleteJobs(const QList<int>& ids) {
         LoadDueReminders();
         BroadcastToForms(WM_REMINDER_CHANGED, 0, 0);
     }
-    for (const int task : std::as_const(tasks)) BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
+    for (const int task : std::as_const(tasks))
+        BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
     return deleted;
 }
 
@@ -65,8 +68,9 @@ bool TdmMain::DeleteWholeSeries(TJob& job) {
     QSet<int> tasks;
     try {
         TTransactionScope transaction(*this);
-        auto linked = OpenSQL(QStringLiteral("select distinct FIDTask from Job where FidPeriodicity=? and FIDTask>0"),
-                              {job.FidPeriodicity});
+        auto linked = OpenSQL(
+            QStringLiteral("select distinct FIDTask from Job where FidPeriodicity=? and FIDTask>0"),
+            {job.FidPeriodicity});
         for (; !linked->Eof(); linked->Next()) tasks.insert(linked->Value(0).toInt());
         RemoveSeries(job);
         QSet<int> changed;
@@ -82,16 +86,19 @@ bool TdmMain::DeleteWholeSeries(TJob& job) {
     LoadDueReminders();
     BroadcastToForms(WM_REMINDER_CHANGED, 0, 0);
     BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_DELETED);
-    for (const int task : std::as_const(tasks)) BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
+    for (const int task : std::as_const(tasks))
+        BroadcastToForms(WM_TASK_CHANGED, task, CHANGE_SAVED);
     return true;
 }
 
 void TdmMain::NoteFreeReminderDeletion(int reminderId) {
     TDeletedRows rows;
-    rows.Capture(*this, QStringLiteral("Reminder"), QStringLiteral("idReminder=? and (FIDJob is null or FIDJob=0)"),
-                 {reminderId});
+    rows.Capture(*this, QStringLiteral("Reminder"),
+                 QStringLiteral("idReminder=? and (FIDJob is null or FIDJob=0)"), {reminderId});
     if (rows.IsEmpty()) return;
-    const QString text = 
-        TDeletedRows::Value(rows.Rows(QStringLiteral("Reminder")).first().toObject(), QStringLiteral("TextReminder")).toString();
+    const QString text =
+        TDeletedRows::Value(rows.Rows(QStringLiteral("Reminder")).first().toObject(),
+                            QStringLiteral("TextReminder"))
+            .toString();
     TDeletionLog::Record(*this, QStringLiteral("напоминание «%1»").arg(text), rows);
 }

@@ -97,9 +97,8 @@ bool TdmMain::DeleteEvent(int id) {
                const int deleted = ExecSQL(QStringLiteral("delete from Events where IDEvent=?"), {id});
                if (deleted > 0) {
                    const QJsonObject row = rows.Rows(QStringLiteral("Events")).first().toObject();
-                   TDeletionLog::Record(
-                       *this, QStringLiteral("событие «%1»").arg(TDeletedRows::Value(row, QStringLiteral("NameEvent")).toString()),
-                       rows);
+                   const QString name = TDeletedRows::Value(row, QStringLiteral("NameEvent")).toString();
+                   TDeletionLog::Record(*this, QStringLiteral("событие «%1»").arg(name), rows);
                }
                transaction.Commit();
                return deleted;

@@ -184,7 +184,8 @@ static int DeleteRow(TdmMain& data, const QString& table, const QString& key, in
         data.ExecSQL(QStringLiteral("delete from %1 where %2=?").arg(table, key), {id});
         if (!rows.IsEmpty()) {
             const QJsonObject row = rows.Rows(table).first().toObject();
-            TDeletionLog::Record(data, QStringLiteral("%1 «%2»").arg(noun, TDeletedRows::Value(row, QStringLiteral("Name") + table).toString()), rows);
+            const QString name = TDeletedRows::Value(row, QStringLiteral("Name") + table).toString();
+            TDeletionLog::Record(data, QStringLiteral("%1 «%2»").arg(noun, name), rows);
         }
         transaction.Commit();
         return id;

@@ -11,7 +11,7 @@ class TdmMain;
 // nothing does when a row would clash with a change made since. Roll-ups are recomputed and every
 // open window is told.
 class TUndoDeletion {
-public:
+  public:
     struct TResult {
         bool Done = false;
         // What came back, as the deletion described it.

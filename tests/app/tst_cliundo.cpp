@@ -10,10 +10,11 @@
 #include "support/TableSnapshot.h"
 #include "support/TestHome.h"
 
-// `zaro undo` and `zaro job delete N --series`, run as the real program beside a window's data module.
+// `zaro undo` and `zaro job delete N --series`, run as the real program beside a window's data
+// module.
 class TestCliUndo : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void undoFromTheCommandLine_data();
     void undoFromTheCommandLine();
     void refusedUndoSaysWhyAndChangesNothing();
@@ -42,7 +43,9 @@ TRun Finish(QProcess& process) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-TRun Zaro(const TTestHome& home, const QStringList& arguments) { return Finish(*StartZaro(home, arguments)); }
+TRun Zaro(const TTestHome& home, const QStringList& arguments) {
+    return Finish(*StartZaro(home, arguments));
+}
 
 }  // namespace
 
@@ -50,10 +53,13 @@ void TestCliUndo::undoFromTheCommandLine_data() {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QString>("description");
     QTest::newRow("a job") << QStringList{"job", "delete", "JOB"} << "дело «Смета»";
-    QTest::newRow("a whole series") << QStringList{"job", "delete", "SERIES", "--series"} << "повторяющееся дело «Планёрка»";
+    QTest::newRow("a whole series")
+        << QStringList{"job", "delete", "SERIES", "--series"} << "повторяющееся дело «Планёрка»";
     QTest::newRow("a task") << QStringList{"task", "delete", "TASK"} << "задача «Пустая»";
-    QTest::newRow("a customer") << QStringList{"customer", "delete", "CUSTOMER"} << "заказчик «Ромашка»";
-    QTest::newRow("a free reminder") << QStringList{"remind", "delete", "REMINDER"} << "напоминание «Позвонить»";
+    QTest::newRow("a customer") << QStringList{"customer", "delete", "CUSTOMER"}
+                                << "заказчик «Ромашка»";
+    QTest::newRow("a free reminder")
+        << QStringList{"remind", "delete", "REMINDER"} << "напоминание «Позвонить»";
     QTest::newRow("an event") << QStringList{"event", "delete", "EVENT"} << "событие «Юбилей»";
 }
 
@@ -65,19 +71,30 @@ void TestCliUndo::undoFromTheCommandLine() {
     const TDateTime today = TClock::Today();
     const int task = InsertRow(data, "Task", {{"NameTask", "Бюджет"}});
     const QMap<QString, int> ids{
-        {"JOB", InsertRow(data, "Job", {{"PlanJob", "Смета"}, {"FIDTask", task}, {"JobDate", today}, {"RemindFor", 1}})},
+        {"JOB",
+         InsertRow(
+             data, "Job",
+             {{"PlanJob", "Смета"}, {"FIDTask", task}, {"JobDate", today}, {"RemindFor", 1}})},
         {"TASK", InsertRow(data, "Task", {{"NameTask", "Пустая"}})},
         {"CUSTOMER", InsertRow(data, "Customer", {{"NameCustomer", "Ромашка"}})},
-        {"REMINDER", InsertRow(data, "Reminder", {{"TextReminder", "Позвонить"}, {"DateTimeReminder", today + 2}})},
-        {"EVENT", InsertRow(data, "Events", {{"NameEvent", "Юбилей"}, {"DayEvent", 3}, {"MonthEvent", 4}, {"TypeofEvent", 1}})},
+        {"REMINDER", InsertRow(data, "Reminder",
+                               {{"TextReminder", "Позвонить"}, {"DateTimeReminder", today + 2}})},
+        {"EVENT",
+         InsertRow(
+             data, "Events",
+             {{"NameEvent", "Юбилей"}, {"DayEvent", 3}, {"MonthEvent", 4}, {"TypeofEvent", 1}})},
     };
     InsertRow(data, "Reminder", {{"FIDJob", ids["JOB"]}, {"DateTimeReminder", today + 0.3}});
     QVERIFY(data.ExtendSeriesHorizon(today + 5));
-    const TRun added = Zaro(home, {"job", "add", "--title", "Планёрка", "--date", DaysToDate(today).toString(Qt::ISODate),
-                                   "--start", "10:00", "--remind", "2", "--repeat", "daily:1", "--task", QString::number(task)});
+    const TRun added =
+        Zaro(home, {"job", "add", "--title", "Планёрка", "--date",
+                    DaysToDate(today).toString(Qt::ISODate), "--start", "10:00", "--remind", "2",
+                    "--repeat", "daily:1", "--task", QString::number(task)});
     QCOMPARE(added.Code, 0);
     for (QString& word : command)
-        word = word == "SERIES" ? added.Out.trimmed() : ids.contains(word) ? QString::number(ids[word]) : word;
+        word = word == "SERIES"     ? added.Out.trimmed()
+               : ids.contains(word) ? QString::number(ids[word])
+                                    : word;
     const QString before = TableSnapshot(data);
 
     const TRun deleted = Zaro(home, command);
@@ -94,22 +111,27 @@ void TestCliUndo::undoFromTheCommandLine() {
     const TRun again = Zaro(home, {"undo"});
     QCOMPARE(again.Code, 1);
     QVERIFY(again.Out.isEmpty());
-    QCOMPARE(again.Err, QStringLiteral("Нет удалений, сделанных из командной строки, которые можно отменить.\n"));
+    QCOMPARE(
+        again.Err,
+        QStringLiteral("Нет удалений, сделанных из командной строки, которые можно отменить.\n"));
 }
 
 void TestCliUndo::refusedUndoSaysWhyAndChangesNothing() {
     TTestHome home;
     TdmMain& data = home.Data();
     const int task = InsertRow(data, "Task", {{"NameTask", "Бюджет"}});
-    const int job = InsertRow(data, "Job", {{"PlanJob", "Смета"}, {"FIDTask", task}, {"JobDate", TClock::Today()}});
+    const int job = InsertRow(
+        data, "Job", {{"PlanJob", "Смета"}, {"FIDTask", task}, {"JobDate", TClock::Today()}});
     QCOMPARE(Zaro(home, {"job", "delete", QString::number(job)}).Code, 0);
     // Meanwhile the window deletes the job's task.
     QCOMPARE(DeleteUnusedTask(data, task), TTaskDeleteResult::Deleted);
     const QString before = TableSnapshot(data);
     const TRun refused = Zaro(home, {"undo"});
     QCOMPARE(refused.Code, 1);
-    QCOMPARE(refused.Err, QStringLiteral("Отменить удаление нельзя: с тех пор удалено то, на что ссылается "
-                                         "восстанавливаемая запись (задача №%1).\n").arg(task));
+    QCOMPARE(refused.Err,
+             QStringLiteral("Отменить удаление нельзя: с тех пор удалено то, на что ссылается "
+                            "восстанавливаемая запись (задача №%1).\n")
+                 .arg(task));
     QCOMPARE(TableSnapshot(data), before);
     // Once the task is back, the job can follow it.
     QVERIFY(TUndoDeletion::Run(data, TProgramKind::Window).Done);
@@ -121,8 +143,10 @@ void TestCliUndo::twoProgramsAtOnceEachUndoTheirOwn() {
     TTestHome home;
     TdmMain& data = home.Data();
     for (int round = 0; round < 3; ++round) {
-        const int mine = InsertRow(data, "Customer", {{"NameCustomer", QStringLiteral("Окно %1").arg(round)}});
-        const int theirs = InsertRow(data, "Customer", {{"NameCustomer", QStringLiteral("Строка %1").arg(round)}});
+        const int mine =
+            InsertRow(data, "Customer", {{"NameCustomer", QStringLiteral("Окно %1").arg(round)}});
+        const int theirs =
+            InsertRow(data, "Customer", {{"NameCustomer", QStringLiteral("Строка %1").arg(round)}});
         QCOMPARE(data.DeleteCustomer(mine), mine);
         // Holding the write lock lines both up; released, they go at once.
         data.BeginTrans();
@@ -135,8 +159,12 @@ void TestCliUndo::twoProgramsAtOnceEachUndoTheirOwn() {
         QVERIFY2(removed.Code == 0, qPrintable(removed.Err));
         QVERIFY2(result.Done, qPrintable(result.Error));
         QCOMPARE(result.Description, QStringLiteral("заказчик «Окно %1»").arg(round));
-        QCOMPARE(data.SelectValue("select count(*) from Customer where IDCustomer=?", {mine}).toInt(), 1);
-        QCOMPARE(data.SelectValue("select count(*) from Customer where IDCustomer=?", {theirs}).toInt(), 0);
+        QCOMPARE(
+            data.SelectValue("select count(*) from Customer where IDCustomer=?", {mine}).toInt(),
+            1);
+        QCOMPARE(
+            data.SelectValue("select count(*) from Customer where IDCustomer=?", {theirs}).toInt(),
+            0);
         const TRun undone = Zaro(home, {"undo"});
         QCOMPARE(undone.Out, QStringLiteral("Восстановлено: заказчик «Строка %1»\n").arg(round));
         QCOMPARE(data.SelectValue("select count(*) from Customer").toInt(), 2 * (round + 1));
@@ -148,9 +176,12 @@ void TestCliUndo::wrongCallsChangeNothing_data() {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("error");
-    QTest::newRow("undo with a word") << QStringList{"undo", "5"} << 2 << "Неверный вызов: лишние слова: 5";
-    QTest::newRow("undo with an option") << QStringList{"undo", "--json"} << 2 << "Неверный вызов: лишние параметры --json";
-    QTest::newRow("series of a plain job") << QStringList{"job", "delete", "JOB", "--series"} << 1 << "Дело JOB не повторяется.";
+    QTest::newRow("undo with a word")
+        << QStringList{"undo", "5"} << 2 << "Неверный вызов: лишние слова: 5";
+    QTest::newRow("undo with an option")
+        << QStringList{"undo", "--json"} << 2 << "Неверный вызов: лишние параметры --json";
+    QTest::newRow("series of a plain job")
+        << QStringList{"job", "delete", "JOB", "--series"} << 1 << "Дело JOB не повторяется.";
 }
 
 void TestCliUndo::wrongCallsChangeNothing() {
@@ -159,7 +190,8 @@ void TestCliUndo::wrongCallsChangeNothing() {
     QFETCH(QString, error);
     TTestHome home;
     TdmMain& data = home.Data();
-    const QString job = QString::number(InsertRow(data, "Job", {{"PlanJob", "Смета"}, {"JobDate", TClock::Today()}}));
+    const QString job = QString::number(
+        InsertRow(data, "Job", {{"PlanJob", "Смета"}, {"JobDate", TClock::Today()}}));
     command.replaceInStrings("JOB", job);
     const QString before = TableSnapshot(data, {"Job", TDeletionLog::Table()});
     const TRun run = Zaro(home, command);

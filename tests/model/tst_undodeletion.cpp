@@ -14,7 +14,7 @@
 // Undoing a deletion: what comes back, what is refused, and how long deletions are kept.
 class TestUndoDeletion : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup();
     void seriesComesBackWholeWithItsRule_data();
@@ -43,9 +43,12 @@ int Count(TdmMain& data, const QString& table) {
     return data.SelectValue(QStringLiteral("select count(*) from %1").arg(table)).toInt();
 }
 
-int LogSize(TdmMain& data) { return Count(data, TDeletionLog::Table()); }
+int LogSize(TdmMain& data) {
+    return Count(data, TDeletionLog::Table());
+}
 
-// A daily series made as the job editor makes it, with a reminder on every copy; its first job's id.
+// A daily series made as the job editor makes it, with a reminder on every copy; its first job's
+// id.
 int MakeSeries(TdmMain& data, int taskId = 0) {
     data.ExtendSeriesHorizon(T + 6);
     TJob job(data);
@@ -63,9 +66,13 @@ int MakeSeries(TdmMain& data, int taskId = 0) {
 
 }  // namespace
 
-void TestUndoDeletion::init() { TClock::SetNow(T + EncodeTime(8, 0)); }
+void TestUndoDeletion::init() {
+    TClock::SetNow(T + EncodeTime(8, 0));
+}
 
-void TestUndoDeletion::cleanup() { TClock::Reset(); }
+void TestUndoDeletion::cleanup() {
+    TClock::Reset();
+}
 
 void TestUndoDeletion::seriesComesBackWholeWithItsRule_data() {
     QTest::addColumn<bool>("byEditor");
@@ -93,7 +100,8 @@ void TestUndoDeletion::seriesComesBackWholeWithItsRule() {
         QVERIFY(data.DeleteWholeSeries(job));
     }
     QCOMPARE(Count(data, "Job") + Count(data, "Periodicity") + Count(data, "Reminder"), 0);
-    QCOMPARE(TDeletionLog::Last(data, TProgramKind::Window), QStringLiteral("повторяющееся дело «Планёрка»"));
+    QCOMPARE(TDeletionLog::Last(data, TProgramKind::Window),
+             QStringLiteral("повторяющееся дело «Планёрка»"));
 
     const TUndoDeletion::TResult result = TUndoDeletion::Run(data, TProgramKind::Window);
     QVERIFY2(result.Done, qPrintable(result.Error));
@@ -117,25 +125,47 @@ void TestUndoDeletion::taskComesBackWithLinksAndRollUps() {
     TTestHome home;
     TdmMain& data = home.Data();
     const int customer = InsertRow(data, "Customer", {{"NameCustomer", "Ромашка"}});
-    const int project = InsertRow(data, "Project", {{"NameProject", "Сайт"}, {"FIDCustomer", customer}});
-    const int parent = InsertRow(data, "Task", {{"NameTask", "Проект"}, {"DatePlanCompletion", T + 30}});
-    InsertRow(data, "Task", {{"NameTask", "Дизайн"}, {"FIDParentTask", parent}, {"Laboriousness", 2.0 / 24},
-                             {"Percent", 50}, {"DatePlanCompletion", T + 10}});
-    const int child = InsertRow(data, "Task", {{"NameTask", "Вёрстка"}, {"FIDParentTask", parent}, {"Laboriousness", 6.0 / 24},
-                                               {"Percent", 100}, {"DatePlanCompletion", T + 20}, {"FIDCustomer", customer},
-                                               {"FIDProject", project}, {"DateFactCompletion", T - 1}});
-    const int work = InsertRow(data, "Task", {{"NameTask", "Тексты"}, {"FIDParentTask", parent}, {"Laboriousness", 1.0 / 24}});
-    const int early = InsertRow(data, "Job", {{"PlanJob", "Черновик"}, {"FIDTask", work}, {"JobDate", T - 3},
-                                              {"Completed", 1}, {"FidProject", project}});
-    const int later = InsertRow(data, "Job", {{"PlanJob", "Правка"}, {"FIDTask", work}, {"JobDate", T - 1}, {"Completed", 1}});
-    InsertRow(data, "Job", {{"PlanJob", "Вычитка"}, {"FIDTask", work}, {"JobDate", T + 1}, {"Completed", 0}});
+    const int project =
+        InsertRow(data, "Project", {{"NameProject", "Сайт"}, {"FIDCustomer", customer}});
+    const int parent =
+        InsertRow(data, "Task", {{"NameTask", "Проект"}, {"DatePlanCompletion", T + 30}});
+    InsertRow(data, "Task",
+              {{"NameTask", "Дизайн"},
+               {"FIDParentTask", parent},
+               {"Laboriousness", 2.0 / 24},
+               {"Percent", 50},
+               {"DatePlanCompletion", T + 10}});
+    const int child = InsertRow(data, "Task",
+                                {{"NameTask", "Вёрстка"},
+                                 {"FIDParentTask", parent},
+                                 {"Laboriousness", 6.0 / 24},
+                                 {"Percent", 100},
+                                 {"DatePlanCompletion", T + 20},
+                                 {"FIDCustomer", customer},
+                                 {"FIDProject", project},
+                                 {"DateFactCompletion", T - 1}});
+    const int work =
+        InsertRow(data, "Task",
+                  {{"NameTask", "Тексты"}, {"FIDParentTask", parent}, {"Laboriousness", 1.0 / 24}});
+    const int early = InsertRow(data, "Job",
+                                {{"PlanJob", "Черновик"},
+                                 {"FIDTask", work},
+                                 {"JobDate", T - 3},
+                                 {"Completed", 1},
+                                 {"FidProject", project}});
+    const int later =
+        InsertRow(data, "Job",
+                  {{"PlanJob", "Правка"}, {"FIDTask", work}, {"JobDate", T - 1}, {"Completed", 1}});
+    InsertRow(data, "Job",
+              {{"PlanJob", "Вычитка"}, {"FIDTask", work}, {"JobDate", T + 1}, {"Completed", 0}});
     data.CheckTaskCompletionById(work);
     data.RollUpTask(parent);
     const QString before = Snapshot(data);
 
     if (deleted == "subtask") {
         QCOMPARE(DeleteUnusedTask(data, child), TTaskDeleteResult::Deleted);
-        QCOMPARE(TDeletionLog::Last(data, TProgramKind::Window), QStringLiteral("задача «Вёрстка»"));
+        QCOMPARE(TDeletionLog::Last(data, TProgramKind::Window),
+                 QStringLiteral("задача «Вёрстка»"));
     } else if (deleted == "job") {
         QCOMPARE(data.DeleteJobById(early), early);
         QCOMPARE(TDeletionLog::Last(data, TProgramKind::Window), QStringLiteral("дело «Черновик»"));
@@ -146,10 +176,14 @@ void TestUndoDeletion::taskComesBackWithLinksAndRollUps() {
     }
     // The roll-ups followed the deletion.
     auto value = [&](const char* column, int id) {
-        return data.SelectValue(QStringLiteral("select %1 from Task where IDTask=?").arg(column), {id}).toDouble();
+        return data
+            .SelectValue(QStringLiteral("select %1 from Task where IDTask=?").arg(column), {id})
+            .toDouble();
     };
-    if (deleted == "subtask") QCOMPARE(value("Laboriousness", parent), 3.0 / 24);
-    else QCOMPARE(value("DateFactStart", work), deleted == "job" ? T - 1 : T + 1);
+    if (deleted == "subtask")
+        QCOMPARE(value("Laboriousness", parent), 3.0 / 24);
+    else
+        QCOMPARE(value("DateFactStart", work), deleted == "job" ? T - 1 : T + 1);
 
     const TUndoDeletion::TResult result = TUndoDeletion::Run(data, TProgramKind::Window);
     QVERIFY2(result.Done, qPrintable(result.Error));
@@ -159,11 +193,16 @@ void TestUndoDeletion::taskComesBackWithLinksAndRollUps() {
 void TestUndoDeletion::referencesComeBack_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("description");
-    QTest::newRow("customer") << "Customer" << "заказчик «Ромашка»";
-    QTest::newRow("person") << "Person" << "контакт «Иванов»";
-    QTest::newRow("project") << "Project" << "проект «Сайт»";
-    QTest::newRow("event") << "Events" << "событие «День рождения»";
-    QTest::newRow("free reminder") << "Reminder" << "напоминание «Позвонить»";
+    QTest::newRow("customer") << "Customer"
+                              << "заказчик «Ромашка»";
+    QTest::newRow("person") << "Person"
+                            << "контакт «Иванов»";
+    QTest::newRow("project") << "Project"
+                             << "проект «Сайт»";
+    QTest::newRow("event") << "Events"
+                           << "событие «День рождения»";
+    QTest::newRow("free reminder") << "Reminder"
+                                   << "напоминание «Позвонить»";
 }
 
 void TestUndoDeletion::referencesComeBack() {
@@ -171,12 +210,17 @@ void TestUndoDeletion::referencesComeBack() {
     QFETCH(QString, description);
     TTestHome home;
     TdmMain& data = home.Data();
-    const int customer = InsertRow(data, "Customer", {{"NameCustomer", "Ромашка"}, {"PhoneCustomer", "123"}});
-    const int person = InsertRow(data, "Person", {{"NamePerson", "Иванов"}, {"FIDCustomer", customer}});
-    const int project = InsertRow(data, "Project", {{"NameProject", "Сайт"}, {"FIDPerson", person}});
-    const int event = InsertRow(data, "Events", {{"NameEvent", "День рождения"}, {"DayEvent", 5}, {"MonthEvent", 3},
-                                                 {"TypeofEvent", 1}});
-    const int reminder = InsertRow(data, "Reminder", {{"TextReminder", "Позвонить"}, {"DateTimeReminder", T + 0.5}});
+    const int customer =
+        InsertRow(data, "Customer", {{"NameCustomer", "Ромашка"}, {"PhoneCustomer", "123"}});
+    const int person =
+        InsertRow(data, "Person", {{"NamePerson", "Иванов"}, {"FIDCustomer", customer}});
+    const int project =
+        InsertRow(data, "Project", {{"NameProject", "Сайт"}, {"FIDPerson", person}});
+    const int event = InsertRow(
+        data, "Events",
+        {{"NameEvent", "День рождения"}, {"DayEvent", 5}, {"MonthEvent", 3}, {"TypeofEvent", 1}});
+    const int reminder =
+        InsertRow(data, "Reminder", {{"TextReminder", "Позвонить"}, {"DateTimeReminder", T + 0.5}});
     const QString before = Snapshot(data);
     if (table == "Customer") QCOMPARE(data.DeleteCustomer(customer), customer);
     if (table == "Person") QCOMPARE(data.DeletePerson(person), person);
@@ -194,17 +238,25 @@ void TestUndoDeletion::refusedUndoLeavesNothingHalfRestored_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("reason");
     QTest::newRow("the task of a job deleted since")
-        << "task" << "Отменить удаление нельзя: с тех пор удалено то, на что ссылается восстанавливаемая запись (задача №%1).";
+        << "task"
+        << "Отменить удаление нельзя: с тех пор удалено то, на что ссылается восстанавливаемая "
+           "запись (задача №%1).";
     QTest::newRow("the customer of a contact deleted since")
-        << "customer" << "Отменить удаление нельзя: с тех пор удалено то, на что ссылается восстанавливаемая запись (заказчик №%1).";
+        << "customer"
+        << "Отменить удаление нельзя: с тех пор удалено то, на что ссылается восстанавливаемая "
+           "запись (заказчик №%1).";
     QTest::newRow("the task of a job given a subtask since")
-        << "subtask" << "Отменить удаление нельзя: у задачи №%1 с тех пор появились подзадачи, а дело можно "
-                        "запланировать только на задачу без подзадач.";
+        << "subtask"
+        << "Отменить удаление нельзя: у задачи №%1 с тех пор появились подзадачи, а дело можно "
+           "запланировать только на задачу без подзадач.";
     QTest::newRow("the parent of a subtask given a job since")
-        << "parent" << "Отменить удаление нельзя: на задачу №%1 с тех пор запланированы дела, и подзадач у неё быть "
-                       "не может.";
+        << "parent"
+        << "Отменить удаление нельзя: на задачу №%1 с тех пор запланированы дела, и подзадач у неё "
+           "быть "
+           "не может.";
     QTest::newRow("the id taken since")
-        << "id" << "Отменить удаление нельзя: в базе уже есть другая запись с тем же номером (дело №%1).";
+        << "id"
+        << "Отменить удаление нельзя: в базе уже есть другая запись с тем же номером (дело №%1).";
 }
 
 void TestUndoDeletion::refusedUndoLeavesNothingHalfRestored() {
@@ -213,10 +265,12 @@ void TestUndoDeletion::refusedUndoLeavesNothingHalfRestored() {
     TTestHome home;
     TdmMain& data = home.Data();
     const int customer = InsertRow(data, "Customer", {{"NameCustomer", "Ромашка"}});
-    const int person = InsertRow(data, "Person", {{"NamePerson", "Иванов"}, {"FIDCustomer", customer}});
+    const int person =
+        InsertRow(data, "Person", {{"NamePerson", "Иванов"}, {"FIDCustomer", customer}});
     const int task = InsertRow(data, "Task", {{"NameTask", "Отчёт"}});
     const int free = InsertRow(data, "Job", {{"PlanJob", "Без задачи"}, {"JobDate", T}});
-    const int linked = InsertRow(data, "Job", {{"PlanJob", "По задаче"}, {"JobDate", T}, {"FIDTask", task}});
+    const int linked =
+        InsertRow(data, "Job", {{"PlanJob", "По задаче"}, {"JobDate", T}, {"FIDTask", task}});
     InsertRow(data, "Reminder", {{"FIDJob", free}, {"DateTimeReminder", T + 0.4}});
     int missing = 0;
     if (change == "parent") {
@@ -261,8 +315,11 @@ void TestUndoDeletion::theLastTwentyAreKeptInOrder() {
     TTestHome home;
     TdmMain& data = home.Data();
     for (int i = 1; i <= TDeletionLog::kKept + 5; ++i) {
-        const int event = InsertRow(data, "Events", {{"NameEvent", QStringLiteral("Событие %1").arg(i)}, {"DayEvent", 1},
-                                                     {"MonthEvent", 1}, {"TypeofEvent", 1}});
+        const int event = InsertRow(data, "Events",
+                                    {{"NameEvent", QStringLiteral("Событие %1").arg(i)},
+                                     {"DayEvent", 1},
+                                     {"MonthEvent", 1},
+                                     {"TypeofEvent", 1}});
         QVERIFY(data.DeleteEvent(event));
         TClock::SetNow(TClock::Now() + EncodeTime(0, 1));
     }
@@ -274,7 +331,8 @@ void TestUndoDeletion::theLastTwentyAreKeptInOrder() {
     }
     const TUndoDeletion::TResult none = TUndoDeletion::Run(data, TProgramKind::Window);
     QVERIFY(!none.Done);
-    QCOMPARE(none.Error, QStringLiteral("Нет удалений, сделанных в окне программы, которые можно отменить."));
+    QCOMPARE(none.Error,
+             QStringLiteral("Нет удалений, сделанных в окне программы, которые можно отменить."));
     QCOMPARE(Count(data, "Events"), TDeletionLog::kKept);
 }
 
@@ -292,7 +350,8 @@ void TestUndoDeletion::deletionsOlderThanThirtyDaysAreGone() {
     QVERIFY(TUndoDeletion::Run(data, TProgramKind::Window).Done);
     QVERIFY(!TUndoDeletion::Run(data, TProgramKind::Window).Done);
     QCOMPARE(LogSize(data), 0);
-    QCOMPARE(data.SelectValue("select group_concat(NameCustomer) from Customer").toString(), QStringLiteral("Недавний"));
+    QCOMPARE(data.SelectValue("select group_concat(NameCustomer) from Customer").toString(),
+             QStringLiteral("Недавний"));
 }
 
 void TestUndoDeletion::eachKindOfProgramUndoesItsOwn() {
@@ -304,8 +363,10 @@ void TestUndoDeletion::eachKindOfProgramUndoesItsOwn() {
     data.ProgramKind = TProgramKind::CommandLine;
     data.DeleteCustomer(b);
     data.ProgramKind = TProgramKind::Window;
-    QCOMPARE(TUndoDeletion::Run(data, TProgramKind::Window).Description, QStringLiteral("заказчик «Из окна»"));
-    QCOMPARE(data.SelectValue("select group_concat(NameCustomer) from Customer").toString(), QStringLiteral("Из окна"));
+    QCOMPARE(TUndoDeletion::Run(data, TProgramKind::Window).Description,
+             QStringLiteral("заказчик «Из окна»"));
+    QCOMPARE(data.SelectValue("select group_concat(NameCustomer) from Customer").toString(),
+             QStringLiteral("Из окна"));
     QVERIFY(!TUndoDeletion::Run(data, TProgramKind::Window).Done);
     QCOMPARE(TUndoDeletion::Run(data, TProgramKind::CommandLine).Description,
              QStringLiteral("заказчик «Из командной строки»"));
@@ -316,7 +377,9 @@ void TestUndoDeletion::aRolledBackDeletionLeavesNoEntry() {
     TTestHome home;
     TdmMain& data = home.Data();
     const int customer = InsertRow(data, "Customer", {{"NameCustomer", "Ромашка"}});
-    data.ExecSQL("create trigger NoCustomerDelete after delete on Customer begin select raise(abort, 'нельзя'); end");
+    data.ExecSQL(
+        "create trigger NoCustomerDelete after delete on Customer begin select raise(abort, "
+        "'нельзя'); end");
     QCOMPARE(data.DeleteCustomer(customer), 0);
     QCOMPARE(LogSize(data), 0);
     QCOMPARE(Count(data, "Customer"), 1);

@@ -10,7 +10,8 @@ QString TableSnapshot(TdmMain& data, const QStringList& tables) {
             QStringList values{table};
             for (int field = 0; field < rows->FieldCount(); ++field) {
                 const QVariant& value = rows->Value(field);
-                values << (value.isNull() ? QStringLiteral("∅") : value.toString() + QLatin1Char(':') + value.typeName());
+                values << (value.isNull() ? QStringLiteral("∅")
+                                          : value.toString() + QLatin1Char(':') + value.typeName());
             }
             lines << values.join(QLatin1Char('|'));
         }

@@ -15,7 +15,7 @@ class TdmMain;
 // one, "Удалено: … — Отменить", whose "Отменить" undoes it.
 class TUndoDeletionControl : public QObject {
     Q_OBJECT
-public:
+  public:
     TUndoDeletionControl(TdmMain& data, QMainWindow* window);
 
     QAction* Action() const { return FAction; }
@@ -25,11 +25,11 @@ public:
     void Refresh();
     void Undo();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // Rows came back; what no change message covers (today's events) is to be shown anew.
     void Undone();
 
-private:
+  private:
     // A deletion was noted or undone, by this program or, seen now, by another window.
     void LogChanged();
     void ShowNotice(const QString& text, bool withUndo);

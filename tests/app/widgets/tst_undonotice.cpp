@@ -18,7 +18,7 @@
 // The main window's way back from a deletion: the status bar's "Отменить" and Ctrl+Z.
 class TestUndoNotice : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void deletedJobComesBackInTheList_data();
     void deletedJobComesBackInTheList();
@@ -134,8 +134,10 @@ void TestUndoNotice::aRefusedUndoSaysWhy() {
     data.ExecSQL(QStringLiteral("delete from Task"));
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(home.Prompt.Errors,
-             QStringList{QStringLiteral("Отменить удаление нельзя: с тех пор удалено то, на что ссылается "
-                                        "восстанавливаемая запись (задача №%1).").arg(task)});
+             QStringList{
+                 QStringLiteral("Отменить удаление нельзя: с тех пор удалено то, на что ссылается "
+                                "восстанавливаемая запись (задача №%1).")
+                     .arg(task)});
     QCOMPARE(jobs->CurrentList()->RowCount(), 0);
     QVERIFY(!window.findChild<QWidget*>(QStringLiteral("UndoDeletionNotice"))->isVisible());
 }
@@ -143,7 +145,9 @@ void TestUndoNotice::aRefusedUndoSaysWhy() {
 void TestUndoNotice::todaysEventCountsAgain() {
     TTestHome home;
     TdmMain& data = home.Data();
-    data.ExecSQL(QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, TypeofEvent) values ('Юбилей', 9, 12, 1)"));
+    data.ExecSQL(
+        QStringLiteral("insert into Events (NameEvent, DayEvent, MonthEvent, TypeofEvent) values "
+                       "('Юбилей', 9, 12, 1)"));
     const int event = static_cast<int>(data.LastInsertId());
     TFormMain window(data, CreateMainView);
     window.ShowEventsWindow = [](int) {};
