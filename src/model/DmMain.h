@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/DayTotals.h"
+#include "model/ProgramKind.h"
 #include "model/TaskDeadlines.h"
 #include "reminders/Reminder.h"
 #include "storage/FormBaseData.h"
@@ -18,6 +19,7 @@ class TPerson;
 class TProject;
 class TReminderObject;
 class TCalendarEvent;
+class TDeletedRows;
 
 using TQueryPtr = std::unique_ptr<TMyQuery>;
 
@@ -34,6 +36,9 @@ public:
     ~TdmMain() override;
 
     TZAROSettings& Settings() { return *FSettings; }
+
+    // The kind of program this is; its deletions are undone by a program of the same kind.
+    TProgramKind ProgramKind = TProgramKind::Window;
 
     // --- Config rows
     QString GetBaseVersion();
@@ -66,6 +71,10 @@ public:
     bool SaveJobFailed() const { return FSaveJobFailed; }
     int DeleteJob(TJob& job);
     int DeleteJobById(int id);
+    // Deletes the jobs as one deletion, undone at once; the number deleted, 0 when it failed.
+    int DeleteJobs(const QList<int>& ids);
+    // Deletes the job's whole series: every job of it, their reminders and the rule.
+    bool DeleteWholeSeries(TJob& job);
     int LoadTask(TTask& task);
     int SaveTask(TTask& task);
     int DeleteTask(TTask& task);
@@ -181,8 +190,12 @@ public:
     // False when the row is gone (the entry is then dropped from the list).
     bool SnoozeReminder(int reminderId, int leadIndex);
     // Deletes the reminder (clearing its job's RemindFor) and drops its entry from the due list;
-    // returns the job id, 0 for a free-standing or vanished one.
-    int StopReminder(int reminderId);
+    // returns the job id, 0 for a free-standing or vanished one. With deleted the user deleted it
+    // rather than stopping it, and a free-standing one can be brought back.
+    int StopReminder(int reminderId, bool deleted = false);
+    // Notes a free-standing reminder about to be deleted in the deletion log (inside the deleting
+    // transaction); a job's reminder goes and comes back with its job.
+    void NoteFreeReminderDeletion(int reminderId);
 
     // --- Day totals and the day change
     void CalcFirstStartToday();
@@ -197,9 +210,20 @@ public:
     TDateTime FDayFactTime = 0;
     TDateTime FUnallocatedTime = 0;
 
+    // --- Deletions
+    // Inside the caller's transaction: the job and its reminder noted in rows and deleted, its series
+    // kept going. Returns the reminder's id, 0 without one.
+    int RemoveJobRows(TJob& job, TDeletedRows& rows);
+    // Inside the caller's transaction: the whole series deleted and noted in the deletion log.
+    void RemoveSeries(TJob& job);
+
     // Called when the job editor must open for a further job planned in addition to another
     // (the window installs it; without it no editor opens).
     std::function<void(int baseJobId)> PlanMoreHook;
+
+Q_SIGNALS:
+    // A deletion was noted in the log or undone; sent after the transaction has ended.
+    void DeletionLogChanged();
 
 protected:
     void AfterConnect() override;

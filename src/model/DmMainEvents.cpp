@@ -1,3 +1,5 @@
+#include "model/DeletedRows.h"
+#include "model/DeletionLog.h"
 #include "model/DmMain.h"
 #include "model/RecordSave.h"
 #include "storage/Clock.h"
@@ -90,7 +92,14 @@ bool TdmMain::DeleteEvent(int id) {
     if (id <= 0) return false;
     return Guarded(*this, [&] {
                TTransactionScope transaction(*this);
+               TDeletedRows rows;
+               rows.Capture(*this, QStringLiteral("Events"), QStringLiteral("IDEvent=?"), {id});
                const int deleted = ExecSQL(QStringLiteral("delete from Events where IDEvent=?"), {id});
+               if (deleted > 0) {
+                   const QJsonObject row = rows.Rows(QStringLiteral("Events")).first().toObject();
+                   const QString name = TDeletedRows::Value(row, QStringLiteral("NameEvent")).toString();
+                   TDeletionLog::Record(*this, QStringLiteral("событие «%1»").arg(name), rows);
+               }
                transaction.Commit();
                return deleted;
            }) > 0;

@@ -1,5 +1,7 @@
 #include <optional>
 
+#include "model/DeletedRows.h"
+#include "model/DeletionLog.h"
 #include "model/DmMain.h"
 #include "model/Job.h"
 #include "model/JobWriter.h"
@@ -152,7 +154,7 @@ int TdmMain::SaveJob(TJob& job) {
             // holds work (spent time, results, completion) takes just this copy out of it.
             if (job.EditSeries && rule.DateBegin <= 0) {
                 job.FidPeriodicity = oldSeries;
-                DeleteSeries(job);
+                RemoveSeries(job);
                 transaction.Commit();
                 committed = seriesDeleted = true;
                 LoadDueReminders();
@@ -239,10 +241,10 @@ int TdmMain::DeleteJob(TJob& job) {
         if (row->IsEmpty()) return 0;
         const int id = job.ID;
         TTransactionScope transaction(*this);
-        if (job.Modified == 0 && job.FidPeriodicity > 0) ExtendSeries(job);
-        const int reminder = DeleteJobReminder(id);
-        ExecSQL(QStringLiteral("delete from Job where IDJob=?"), {id});
+        TDeletedRows rows;
+        const int reminder = RemoveJobRows(job, rows);
         const bool taskChanged = job.FIDTask > 0 && CheckTaskCompletionById(job.FIDTask) > 0;
+        TDeletionLog::Record(*this, QStringLiteral("дело «%1»").arg(row->AsString(QStringLiteral("PlanJob"))), rows);
         transaction.Commit();
         deleted = id;
         if (reminder != 0) {

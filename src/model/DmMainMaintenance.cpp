@@ -77,7 +77,8 @@ void TdmMain::CheckBaseVersion() {
     }
     if (CompareVersions(version, kBaseVersion) < 0) {
         // From 1.0.2 on the structure is the one the program works with; converting such a base only
-        // frees its names for other tools, so a base that is not converted still opens.
+        // frees its names for other tools and adds the log that deletions are undone from, so a base
+        // that is not converted still opens (its deletions then cannot be undone).
         const bool workable = CompareVersions(version, QStringLiteral("1.0.2")) >= 0;
         if (IsReadOnly()) {
             if (workable) return;
@@ -124,6 +125,15 @@ void TdmMain::UpgradeBase() {
     step(QStringLiteral("1.0.3"), [this] {
         DropNameCollation(*this);
         SetBaseVersion(QStringLiteral("1.0.3"));
+    });
+    step(QStringLiteral("1.0.4"), [this] {
+        // A base that lost its version rows may have the table already.
+        try {
+            TableInfo(kDeletionLogTable);
+        } catch (const EDatabaseError&) {
+            ExecSQL(DeletionLogStatement());
+        }
+        SetBaseVersion(QStringLiteral("1.0.4"));
     });
     if (ok)
         Prompt().Inform(QStringLiteral("Обновление прошло успешно"));

@@ -1,5 +1,7 @@
 #include "model/CalendarEvent.h"
 #include "model/Customer.h"
+#include "model/DeletedRows.h"
+#include "model/DeletionLog.h"
 #include "model/DmMain.h"
 #include "model/Job.h"
 #include "model/Person.h"
@@ -118,7 +120,10 @@ int TdmMain::DeleteTask(TTask& task) {
     if (task.ID == 0) return 0;
     Guarded(*this, [&] {
         TTransactionScope transaction(*this);
+        TDeletedRows rows;
+        rows.Capture(*this, QStringLiteral("Task"), QStringLiteral("IDTask=?"), {task.ID});
         ExecSQL(QStringLiteral("delete from Task where IDTask=?"), {task.ID});
+        TDeletionLog::Record(*this, QStringLiteral("задача «%1»").arg(task.NameTask), rows);
         if (task.FIDParentTask > 0) RollUpTask(task.FIDParentTask);
         transaction.Commit();
         return 0;
@@ -169,21 +174,35 @@ int TdmMain::SaveProject(TProject& project) {
                           [&] { return OpenProjects(QString::number(project.ID)); });
 }
 
-static int DeleteRow(TdmMain& data, const QString& table, const QString& key, int id) {
+// noun names the record in the deletion log, as in "заказчик «Ромашка»".
+static int DeleteRow(TdmMain& data, const QString& table, const QString& key, int id, const QString& noun) {
     if (id == 0) return 0;
     return Guarded(data, [&] {
         TTransactionScope transaction(data);
+        TDeletedRows rows;
+        rows.Capture(data, table, key + QStringLiteral("=?"), {id});
         data.ExecSQL(QStringLiteral("delete from %1 where %2=?").arg(table, key), {id});
+        if (!rows.IsEmpty()) {
+            const QJsonObject row = rows.Rows(table).first().toObject();
+            const QString name = TDeletedRows::Value(row, QStringLiteral("Name") + table).toString();
+            TDeletionLog::Record(data, QStringLiteral("%1 «%2»").arg(noun, name), rows);
+        }
         transaction.Commit();
         return id;
     });
 }
 
-int TdmMain::DeleteCustomer(int id) { return DeleteRow(*this, QStringLiteral("Customer"), QStringLiteral("IDCustomer"), id); }
+int TdmMain::DeleteCustomer(int id) {
+    return DeleteRow(*this, QStringLiteral("Customer"), QStringLiteral("IDCustomer"), id, QStringLiteral("заказчик"));
+}
 
-int TdmMain::DeletePerson(int id) { return DeleteRow(*this, QStringLiteral("Person"), QStringLiteral("IDPerson"), id); }
+int TdmMain::DeletePerson(int id) {
+    return DeleteRow(*this, QStringLiteral("Person"), QStringLiteral("IDPerson"), id, QStringLiteral("контакт"));
+}
 
-int TdmMain::DeleteProject(int id) { return DeleteRow(*this, QStringLiteral("Project"), QStringLiteral("IDProject"), id); }
+int TdmMain::DeleteProject(int id) {
+    return DeleteRow(*this, QStringLiteral("Project"), QStringLiteral("IDProject"), id, QStringLiteral("проект"));
+}
 
 int TdmMain::LoadEvent(TCalendarEvent& event) {
     auto row = OpenSQL(QStringLiteral("select * from Events where IDEvent=?"), {event.ID});

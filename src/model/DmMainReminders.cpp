@@ -184,10 +184,11 @@ bool TdmMain::SnoozeReminder(int reminderId, int leadIndex) {
     return true;
 }
 
-int TdmMain::StopReminder(int reminderId) {
+int TdmMain::StopReminder(int reminderId, bool deleted) {
     bool done = false;
     const int jobId = Guarded(*this, [&] {
         TTransactionScope transaction(*this);
+        if (deleted) NoteFreeReminderDeletion(reminderId);
         const int job = DeleteReminder(reminderId);
         transaction.Commit();
         done = true;

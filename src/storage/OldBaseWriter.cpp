@@ -357,7 +357,8 @@ bool TOldBaseWriter::Finish() {
         ok = Fail(QStringLiteral("в нём нет ни одной таблицы базы ZARO"));
     }
     for (const TTarget& target : FTargets)
-        if (!FSeenTables.contains(target.Name.toLower())) FResult.MissingTables << target.Name;
+        if (!FSeenTables.contains(target.Name.toLower()) && target.Name != kDeletionLogTable)
+            FResult.MissingTables << target.Name;
     ok = ok && WriteConfig() && Exec(QStringLiteral("commit"));
     if (ok) {
         sqlite3_stmt* check = nullptr;

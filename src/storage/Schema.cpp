@@ -73,6 +73,7 @@ QStringList SchemaStatements() {
                        "TypeofEvent integer)"),
         QStringLiteral("create table Config (IDConfig integer primary key autoincrement, "
                        "codestring text, NumericConfig real, NameString text)"),
+        DeletionLogStatement(),
         QStringLiteral("create index JobByDate on Job (JobDate)"),
         QStringLiteral("create index JobByTask on Job (FIDTask)"),
         QStringLiteral("create index JobBySeries on Job (FidPeriodicity)"),
@@ -83,6 +84,13 @@ QStringList SchemaStatements() {
         QStringLiteral("insert into Config (codestring, NameString) values ('verbase', '%1')").arg(kBaseVersion),
         QStringLiteral("insert into Config (codestring, NameString) values ('minverprog', '%1')").arg(kMinProgramVersion),
     };
+}
+
+QString DeletionLogStatement() {
+    // The deleted rows are JSON text: table by table, each row as its columns and values.
+    return QStringLiteral("create table %1 (IDDeletion integer primary key autoincrement, "
+                          "DeletedAt real, Program integer, Description text, DeletedRows text)")
+        .arg(kDeletionLogTable);
 }
 
 bool CreateBaseFile(const QString& path, QString& error) {

@@ -5,7 +5,7 @@
 
 // Versions of the program and of the base structure it works with.
 inline const QString kProgramVersion = QStringLiteral("1.0.0");
-inline const QString kBaseVersion = QStringLiteral("1.0.3");
+inline const QString kBaseVersion = QStringLiteral("1.0.4");
 // The oldest program that reads a base of the current structure: a new base says so in
 // minverprog, so that no older program refuses a base it could work with.
 inline const QString kMinProgramVersion = QStringLiteral("1.0.0");
@@ -20,6 +20,10 @@ QString NameOrderTerm(const QString& term);
 // Statements that create every table and index of an empty base at the current version,
 // including its version rows in Config.
 QStringList SchemaStatements();
+// The table of the last deletions, which an older base gets when it is upgraded; no base of the
+// old program has it.
+inline const QString kDeletionLogTable = QStringLiteral("DeletionLog");
+QString DeletionLogStatement();
 
 // Creates a new empty base at path. The file is written under a temporary name beside it and
 // renamed into place only when complete; an existing file is never overwritten.

@@ -149,6 +149,8 @@ void TestCliDocs::bashCompletes_data() {
     QTest::newRow("after a global option") << "zaro --home /tmp ta" << QStringList{"task", "tasks"};
     QTest::newRow("subcommands") << "zaro job " << QStringList{"add", "delete", "done", "set"};
     QTest::newRow("options of a subcommand") << "zaro job add --ti" << QStringList{"--title"};
+    QTest::newRow("the undo") << "zaro un" << QStringList{"undo"};
+    QTest::newRow("a whole series deleted") << "zaro job delete 3 --se" << QStringList{"--series"};
     QTest::newRow("same options as add") << "zaro customer set 3 --pri" << QStringList{"--priority"};
     QTest::newRow("options of a command") << "zaro tasks --by" << QStringList{"--by-attention"};
     QTest::newRow("global options") << "zaro day --h" << QStringList{"--help", "--home"};

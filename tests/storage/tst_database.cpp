@@ -73,7 +73,7 @@ void TestDatabase::refusedFiles() {
     QCOMPARE(prompt.Questions.size(), 0);
     QCOMPARE(prompt.Errors.size(), 1);
     if (kind == QLatin1String("newer")) {
-        QCOMPARE(prompt.Errors[0], QStringLiteral("Для работы с выбранной базой (версия 1.0.3) требуется более "
+        QCOMPARE(prompt.Errors[0], QStringLiteral("Для работы с выбранной базой (версия 1.0.4) требуется более "
                                                   "новая версия программы (1.0.1) чем текущая (1.0.0)"));
     } else {
         // The message names the file where it was looked for, not the name as stored.
@@ -157,7 +157,7 @@ void TestDatabase::locateAndFieldsIgnoreCase() {
     QCOMPARE(config->AsString(QStringLiteral("namestring")), QStringLiteral("1.0.0"));
     QVERIFY(!config->Locate(QStringLiteral("codestring"), QStringLiteral("nothing")));
     QVERIFY(config->Locate(QStringLiteral("codestring"), QStringLiteral("verbase")));
-    QCOMPARE(config->AsString(QStringLiteral("NameString")), QStringLiteral("1.0.3"));
+    QCOMPARE(config->AsString(QStringLiteral("NameString")), QStringLiteral("1.0.4"));
 }
 
 void TestDatabase::nestedTransactionsRollBackInnerOnly() {

@@ -4,7 +4,9 @@
 #include <QtTest>
 #include <csignal>
 
+#include "model/DeletionLog.h"
 #include "model/DmMain.h"
+#include "model/UndoDeletion.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
 #include "storage/Schema.h"
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void basesWorkInAnySqliteTool_data();
     void basesWorkInAnySqliteTool();
     void declinedConversionKeepsWorkableBaseOpen();
+    void olderBaseGainsTheDeletionLog_data();
+    void olderBaseGainsTheDeletionLog();
     void readOnlyBaseIsViewed_data();
     void readOnlyBaseIsViewed();
     void fullDiskLeavesNothingHalfWritten();
@@ -108,11 +112,11 @@ void TestMaintenance::versionGate_data() {
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("finalMinProgram");
     const int yes = int(TMsgButton::Yes), no = int(TMsgButton::No);
-    QTest::newRow("current base opens without a question") << "1.0.3" << "1.0.0" << yes << true << 0 << "1.0.0";
+    QTest::newRow("current base opens without a question") << "1.0.4" << "1.0.0" << yes << true << 0 << "1.0.0";
     QTest::newRow("no version row: both steps after one yes") << "" << "" << yes << true << 1 << "0.5.81";
     QTest::newRow("1.0.0: only the second step") << "1.0.0" << "0.5.72" << yes << true << 1 << "0.5.81";
     QTest::newRow("upgrade declined closes") << "1.0.0" << "0.5.72" << no << false << 1 << "0.5.72";
-    QTest::newRow("newer program needed") << "1.0.3" << "1.0.1" << yes << false << 0 << "1.0.1";
+    QTest::newRow("newer program needed") << "1.0.4" << "1.0.1" << yes << false << 0 << "1.0.1";
 }
 
 void TestMaintenance::versionGate() {
@@ -325,6 +329,34 @@ void TestMaintenance::declinedConversionKeepsWorkableBaseOpen() {
     QCOMPARE(home.Prompt.Questions.size(), 1);
     QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.2"));
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Task")).toInt(), 0);
+}
+
+void TestMaintenance::olderBaseGainsTheDeletionLog_data() {
+    QTest::addColumn<bool>("upgrade");
+    QTest::newRow("upgraded") << true;
+    QTest::newRow("upgrade declined") << false;
+}
+
+void TestMaintenance::olderBaseGainsTheDeletionLog() {
+    QFETCH(bool, upgrade);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    data.ExecSQL(QStringLiteral("drop table DeletionLog"));
+    data.SetBaseVersion(QStringLiteral("1.0.3"));
+    data.ExecSQL(QStringLiteral("insert into Customer (NameCustomer) values ('Ромашка')"));
+    const int customer = static_cast<int>(data.LastInsertId());
+    home.Prompt.Answers.push_back(upgrade ? TMsgButton::Yes : TMsgButton::No);
+    home.Reopen();
+    QVERIFY(data.IsConnected());
+    QCOMPARE(home.Prompt.Questions.size(), 1);
+    QCOMPARE(data.GetBaseVersion(), upgrade ? kBaseVersion : QStringLiteral("1.0.3"));
+    QCOMPARE(TDeletionLog::Exists(data), upgrade);
+    // Without the log a deletion still deletes; it just cannot be undone.
+    QCOMPARE(data.DeleteCustomer(customer), customer);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Customer")).toInt(), 0);
+    QCOMPARE(TUndoDeletion::Run(data, TProgramKind::Window).Done, upgrade);
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Customer")).toInt(), upgrade ? 1 : 0);
+    QVERIFY(home.Prompt.Errors.isEmpty());
 }
 
 void TestMaintenance::readOnlyBaseIsViewed_data() {

@@ -188,7 +188,7 @@ void TestSettings::configSettingsSavedAppendOrEdit() {
 void TestSettings::configGetters() {
     TTestHome home;
     TdmMain& data = home.Data();
-    QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.3"));
+    QCOMPARE(data.GetBaseVersion(), QStringLiteral("1.0.4"));
     QCOMPARE(data.GetMinProgramVersion(), QStringLiteral("1.0.0"));
     data.ExecSQL(QStringLiteral("delete from Config where codestring in ('verbase', 'minverprog')"));
     QCOMPARE(data.GetBaseVersion(), QStringLiteral("0.0.0"));

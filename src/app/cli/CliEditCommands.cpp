@@ -84,6 +84,10 @@ int TCommandLine::RunJob(TdmMain& data) {
     try {
         if (action == QLatin1String("delete")) {
             if (!load()) return 1;
+            if (FArgs.Flag(QStringLiteral("series"))) {
+                if (job.FidPeriodicity <= 0) return Fail(QStringLiteral("Дело %1 не повторяется.").arg(id));
+                return data.DeleteWholeSeries(job) ? 0 : Fail(QStringLiteral("Повторение не удалено."));
+            }
             return data.DeleteJob(job) == 0 ? Fail(QStringLiteral("Дело не удалено.")) : 0;
         }
         if (action == QLatin1String("done")) {

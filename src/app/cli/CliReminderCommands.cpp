@@ -126,6 +126,7 @@ int TCommandLine::RunRemind(TdmMain& data) {
     if (!data.SelectValue(QStringLiteral("select 1 from Reminder where idReminder=?"), {id})
              .isValid())
         return Fail(QStringLiteral("Напоминание %1 не найдено.").arg(id));
+    data.NoteFreeReminderDeletion(id);
     data.DeleteReminder(id);
     transaction.Commit();
     return 0;

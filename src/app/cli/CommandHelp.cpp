@@ -58,7 +58,7 @@ const QList<TCommandHelp::TEntry>& TCommandHelp::Commands() {
          ""},
         {"job set N [те же параметры] [--series] [--clear-start] [--no-remind] [--clear-repeat]", ""},
         {"job done N [--fact Ч:ММ]", "отметить выполненным"},
-        {"job delete N", ""},
+        {"job delete N [--series]", "с --series всё повторение: все его дела и правило"},
         {"task add --name Т [--parent N] [--deadline Д] [--start Д] [--effort Ч:ММ] [--percent P]", ""},
         {"task set N [те же параметры]", ""},
         {"task delete N", ""},
@@ -81,6 +81,7 @@ const QList<TCommandHelp::TEntry>& TCommandHelp::Commands() {
          "отчет по делам периода; --csv в стандартный вывод"},
         {"export ics --from Д --to Д [ФАЙЛ]",
          "дела периода и события года в календарь iCalendar (.ics);\nбез ФАЙЛА в стандартный вывод"},
+        {"undo", "отменить последнее удаление, сделанное из командной строки\n(хранятся 20 последних, не старше 30 дней)"},
     };
     return entries;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 const QStringList kCommands{"base", "day", "jobs", "tasks", "job", "task", "customers", "persons", "projects",
-                            "customer", "person", "project", "reminders", "remind", "events", "event", "report", "export", "help"};
+                            "customer", "person", "project", "reminders", "remind", "events", "event", "report", "export", "undo", "help"};
 }
 
 namespace {
@@ -118,6 +118,7 @@ int TCommandLine::RunCommand(const QString& command) {
     TdmMain data(nullptr, NeedsUserSettings(command) ? TdmMain::TSettingsSource::UserFiles
                                                      : TdmMain::TSettingsSource::Defaults);
     data.SetPrompt(&prompt);
+    data.ProgramKind = TProgramKind::CommandLine;
     if (FArgs.Has(QStringLiteral("base"))) data.Settings().SetDatabase(BaseOption(FArgs));
 
     int result = 2;
@@ -139,6 +140,7 @@ int TCommandLine::RunCommand(const QString& command) {
     else if (command == QLatin1String("event")) result = RunEvent(data);
     else if (command == QLatin1String("report")) result = RunReport(data);
     else if (command == QLatin1String("export")) result = RunExport(data);
+    else if (command == QLatin1String("undo")) result = RunUndo(data);
     return result;
 }
 

@@ -67,6 +67,8 @@ private:
     int RunJobReport(TdmMain& data);
     // The jobs of a period and the yearly events as an iCalendar file, or on standard output.
     int RunExport(TdmMain& data);
+    // Brings back what the newest deletion made from the command line removed.
+    int RunUndo(TdmMain& data);
     // --from, --to and at most one output format; false with the usage problem.
     bool ReadReportPeriod(TDateTime& from, TDateTime& to, QString& problem);
     // The table to the --xlsx file, or as CSV to standard output.

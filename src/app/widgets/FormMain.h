@@ -20,6 +20,7 @@ class TFormReportSvod;
 class TFormShowReminder;
 struct TReminder;
 class TFrameBaseMain;
+class TUndoDeletionControl;
 class TdmMain;
 
 // The main window: the current view, the status bar, the tray icon and the commands on the base.
@@ -93,6 +94,7 @@ public:
     QAction* ActionViewListTasks;
     QAction* ActionOpenSite;
     QAction* ActionAbout;
+    QAction* ActionUndoDelete;
 
     TStatusPanel* StatusPanel(int index) const { return FPanels[index]; }
     QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
@@ -175,6 +177,7 @@ private:
     TStatusPanel* FPanels[4];
     QSystemTrayIcon* FTrayIcon;
     QActionGroup* FViewGroup;
+    TUndoDeletionControl* FUndo;
     bool FPlacementRestored = false;
     bool FMaximizedBeforeTray = false;
     bool FQuitting = false;

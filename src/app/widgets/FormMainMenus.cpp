@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/widgets/MainIcons.h"
+#include "app/widgets/UndoDeletionControl.h"
 #include "reports/widgets/FormCalendarExport.h"
 #include "ui/widgets/JobEditorHooks.h"
 
@@ -78,6 +79,9 @@ void TFormMain::CreateActions() {
     ActionOpenSite = action("ActionOpenSite", QStringLiteral("Открыть домашнюю страницу в интернете"), "web-browser", "site",
                             &TFormMain::ActionOpenSiteExecute);
     ActionAbout = action("ActionAbout", QStringLiteral("О программе..."), "help-about", "about", &TFormMain::ActionAboutExecute);
+    FUndo = new TUndoDeletionControl(FData, this);
+    ActionUndoDelete = FUndo->Action();
+    connect(FUndo, &TUndoDeletionControl::Undone, this, &TFormMain::RefreshEventCounts);
     FViewGroup = new QActionGroup(this);
     auto view = [&](const char* name, const QString& text, const QString& hint, const QString& themeIcon,
                     const QString& bundledIcon, int number) {
@@ -110,6 +114,10 @@ void TFormMain::CreateMenus() {
     base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
     file->addAction(ActionExit);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    edit->addAction(ActionUndoDelete);
+    // Another window may have deleted something meanwhile, or the last deletion may have grown too old.
+    connect(edit, &QMenu::aboutToShow, FUndo, &TUndoDeletionControl::Refresh);
     QMenu* references = menuBar()->addMenu(QStringLiteral("Справочники"));
     references->addActions({ActionPersons, ActionCustomers, ActionProjects});
     references->addSeparator();

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include "app/widgets/UndoDeletionControl.h"
 #include "lists/widgets/FrameBaseMain.h"
 
 void TFormMain::SetMainView(int view) {
@@ -18,6 +19,7 @@ void TFormMain::SetMainView(int view) {
     // The tray's commands are the way back to a hidden window and out of the program, and help
     // needs no base.
     for (QAction* always : {ActionShow, ActionExit, ActionOpenSite, ActionAbout}) always->setEnabled(true);
+    FUndo->Refresh();
     for (QAction* action : FViewGroup->actions()) action->setChecked(false);
     const QList<QAction*> viewActions{ActionViewDay, ActionViewTreeDays, ActionViewWeek, ActionViewListJobs,
                                       ActionViewListTasks};

@@ -139,7 +139,8 @@ void TFrameJobGrid::DeleteSelected(const QString& question, bool broadcastAlways
                                       QStringLiteral("записей")) +
                          QLatin1Char('?');
     if (!FData.Prompt().Confirm(text, TMsgButton::No)) return;
-    for (int id : selected) FData.DeleteJobById(id);
+    // One deletion, undone at once.
+    FData.DeleteJobs(selected);
     BroadcastToForms(WM_JOB_CHANGED, 0, CHANGE_DELETED);
 }
 

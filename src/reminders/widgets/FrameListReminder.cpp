@@ -106,7 +106,7 @@ void TFrameListReminder::ActionDeleteExecute() {
         return;
     // Deleted as a stop is: the job's lead-time choice cleared, the entry dropped from the due
     // list.
-    const int jobId = FData.StopReminder(id);
+    const int jobId = FData.StopReminder(id, true);
     if (jobId > 0) BroadcastToForms(WM_JOB_CHANGED, jobId, CHANGE_SAVED);
     BroadcastToForms(WM_REMINDER_CHANGED, id, 0);
 }

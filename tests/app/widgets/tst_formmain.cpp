@@ -192,6 +192,7 @@ QList<TCommand> Commands() {
         {"ActionUpdateDateinDemo", "Обновить даты в демоданных", "Файл/База данных", "Обновить даты в демоданных", "",
          false},
         {"ActionMinimize", "Минимизировать", "Файл", "Минимизировать", "Ctrl+Alt+M", false},
+        {"ActionUndoDelete", "Отменить удаление", "Правка", "Отменить удаление", "Ctrl+Z", false},
         // The way out and back from the tray stay, and help needs no base.
         {"ActionExit", "Выход", "Файл", "Выход", "", true},
         {"ActionPersons", "Контакты", "Справочники", "Контакты", "", false},
@@ -280,7 +281,8 @@ void TestFormMain::everyCommand() {
     QVERIFY(data.IsConnected());
     // Hidden, the demonstration command counts as disabled; it shows for a demonstration base only.
     QCOMPARE(action->isVisible(), action != window.ActionUpdateDateinDemo);
-    QCOMPARE(action->isEnabled(), action->isVisible());
+    // The undo waits for a deletion to undo.
+    QCOMPARE(action->isEnabled(), action->isVisible() && action != window.ActionUndoDelete);
 }
 
 void TestFormMain::menusToolBarsAndTrayMenu() {
@@ -299,10 +301,11 @@ void TestFormMain::menusToolBarsAndTrayMenu() {
     QCOMPARE(named, listed);
 
     QCOMPARE(Entries(window.menuBar()->actions()),
-             QStringList({"Файл", "Справочники", "Вид", "Отчеты", "Сервис", "Помощь"}));
+             QStringList({"Файл", "Правка", "Справочники", "Вид", "Отчеты", "Сервис", "Помощь"}));
     // Each menu's entries in their order; commands added later may stand between them.
     const QList<QPair<QString, QStringList>> menus{
         {"Файл", {"Создать", "База данных", "Минимизировать", "Выход"}},
+        {"Правка", {"Отменить удаление"}},
         {"Справочники",
          {"Контакты", "Заказчики", "Проекты", "-", "События", "-", "Место", "Категории дел", "Приоритет", "-",
           "Напоминания"}},
@@ -411,7 +414,7 @@ void TestFormMain::helpCommands() {
     QCOMPARE(title, QStringLiteral("О программе"));
     QVERIFY(ownOpening);
     const QString path = home.Path("data/qel.zaro");
-    QCOMPARE(base, "База данных: " + path + (withBase ? " (версия 1.0.3)" : " (не открыта)"));
+    QCOMPARE(base, "База данных: " + path + (withBase ? " (версия 1.0.4)" : " (не открыта)"));
     QCOMPARE(opened.size(), 3);
     QCOMPARE(opened.at(1), QUrl(TFormAboutZARO::SiteAddress()));
     QCOMPARE(opened.at(2), QUrl("mailto:" + TFormAboutZARO::ContactAddress()));
