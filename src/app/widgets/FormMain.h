@@ -70,6 +70,7 @@ public:
     QAction* ActionOpen;
     QAction* ActionCreate;
     QAction* ActionUpdateDateinDemo;
+    QAction* ActionRestoreBackup;
     QAction* ActionMinimize;
     QAction* ActionExit;
     QAction* ActionShow;
@@ -119,6 +120,8 @@ public:
     void ActionCreateExecute();
     void ActionSettingsExecute();
     void ActionCompactExecute();
+    // Lists the base's copies and puts the one chosen in its place, the base closed meanwhile.
+    void ActionRestoreBackupExecute();
     void ActionPersonsExecute();
     void ActionCustomersExecute();
     void ActionProjectsExecute();
@@ -160,6 +163,10 @@ private:
     void StartBackup();
     // Before the base closes: waits for a copy under way, then copies the base if it changed.
     void FinishBackups();
+    void WaitForBackup();
+    // Swaps the copy in with the base closed, then opens the base again; a failure is told and
+    // leaves the base as it was.
+    void RestoreBase(const TBaseBackup& backup, const QString& copy);
 
     TdmMain& FData;
     TViewFactory FViews;
