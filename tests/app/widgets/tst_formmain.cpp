@@ -248,11 +248,12 @@ void TestFormMain::restoreFromACopyWithTheWindowOpen() {
 
 void TestFormMain::restoreDialogClosedOrRefused_data() {
     QTest::addColumn<QString>("way");
-    // Closed without a choice, the choice refused at the question, no copy at all, and a copy
-    // that cannot be read, whose restore fails with its reason.
+    // Closed without a choice, the choice refused at the question, no copy at all, a base open
+    // for reading only, and a copy that cannot be read, whose restore fails with its reason.
     QTest::newRow("closed") << "closed";
     QTest::newRow("refused") << "refused";
     QTest::newRow("no copies") << "none";
+    QTest::newRow("read-only base") << "read-only";
     QTest::newRow("damaged copy") << "damaged";
 }
 
@@ -264,7 +265,21 @@ void TestFormMain::restoreDialogClosedOrRefused() {
     const TBaseBackup backup(home.Path(QStringLiteral("data/qel.zaro")));
     TFormMain window(data, CreateMainView);
     window.show();
+    const bool readOnly = way == "read-only";
+    // Root may write anywhere: the opening is told that this base cannot be written.
+    struct TWriteCheckScope {
+        explicit TWriteCheckScope(bool deny) {
+            if (deny) TFormBaseData::SetWriteCheck([](const QString&) { return false; });
+        }
+        ~TWriteCheckScope() { TFormBaseData::SetWriteCheck({}); }
+    } writeCheck(readOnly);
     window.OpenBase(false);
+    if (readOnly) {
+        // A base that cannot be written gets no copy of the day; one is taken by hand.
+        QVERIFY(data.IsReadOnly());
+        QString error;
+        QVERIFY2(!backup.Take(DaysToDateTime(TClock::Now()), error).isEmpty(), qPrintable(error));
+    }
     QTRY_COMPARE(backup.Copies().size(), 1);
     const QString copy = backup.Copies().first().Path;
     if (way == "none") QVERIFY(QFile::remove(copy));
@@ -273,10 +288,13 @@ void TestFormMain::restoreDialogClosedOrRefused() {
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(4096, 'x'));
     }
-    data.ExecSQL(QStringLiteral("delete from Job"));
-    AddJob(data, QStringLiteral("После копии"));
+    const QString shown = readOnly ? QStringLiteral("Из копии") : QStringLiteral("После копии");
+    if (!readOnly) {
+        data.ExecSQL(QStringLiteral("delete from Job"));
+        AddJob(data, shown);
+    }
     window.SetMainView(1);
-    QCOMPARE(ShownJobs(window), QStringList({"После копии"}));
+    QCOMPARE(ShownJobs(window), QStringList{shown});
 
     QStringList rows;
     bool restoreEnabled = true, stillOpen = false;
@@ -293,12 +311,15 @@ void TestFormMain::restoreDialogClosedOrRefused() {
     home.Prompt.Answers = {way == "refused" ? TMsgButton::No : TMsgButton::Yes};
     window.ActionRestoreBackup->trigger();
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(restoreEnabled, way != "none");
+    QCOMPARE(restoreEnabled, way != "none" && !readOnly);
     if (way == "none") {
         QVERIFY(rows.isEmpty());
         QVERIFY2(note.startsWith("Копий этой базы пока нет."), qPrintable(note));
         QVERIFY(note.contains(backup.Folder()));
     } else {
+        if (readOnly)
+            QCOMPARE(note, "База " + backup.BasePath() +
+                               " открыта только для чтения, поэтому восстановить её из копии нельзя.");
         QCOMPARE(rows.size(), 1);
     }
     QCOMPARE(stillOpen, way == "refused");
@@ -314,7 +335,7 @@ void TestFormMain::restoreDialogClosedOrRefused() {
     }
     // Nothing changed: the same base open, showing what it held.
     QVERIFY(data.IsConnected());
-    QCOMPARE(ShownJobs(window), QStringList({"После копии"}));
+    QCOMPARE(ShownJobs(window), QStringList{shown});
     QCOMPARE(backup.Copies().size(), way == "none" ? 0 : 1);
 }
 
