@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     const QString shellTarget = QDir(b.WorkFolder).filePath(QStringLiteral("shell-copy.zaro"));
     const QString bareTarget = QDir(b.WorkFolder).filePath(QStringLiteral("bare-copy.zaro"));
     const qint64 size = QFileInfo(base).size();
+    // The shell is a floor only where it is installed (Debian's sqlite3 package).
+    const QString shellProgram = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
 
     // Round by round, so that a burst of load on the machine falls on all three alike.
     std::vector<double> take, verify, shell, bare, bareChecked, toShell, toBare, toBareChecked;
@@ -146,16 +149,18 @@ int main(int argc, char** argv) {
         verify.push_back(Ms(timer));
         RemoveBase(copy);
 
-        RemoveBase(shellTarget);
-        timer.restart();
-        const int status = QProcess::execute(QStringLiteral("sqlite3"),
-                                             {base, QStringLiteral(".backup '%1'").arg(shellTarget)});
-        shell.push_back(Ms(timer));
-        if (status != 0 || !QFileInfo::exists(shellTarget)) {
-            std::fprintf(stderr, "the sqlite3 shell's .backup failed (%d)\n", status);
-            return 1;
+        if (!shellProgram.isEmpty()) {
+            RemoveBase(shellTarget);
+            timer.restart();
+            const int status = QProcess::execute(shellProgram, {base, QStringLiteral(".backup '%1'").arg(shellTarget)});
+            shell.push_back(Ms(timer));
+            if (status != 0 || !QFileInfo::exists(shellTarget)) {
+                std::fprintf(stderr, "the sqlite3 shell's .backup failed (%d)\n", status);
+                return 1;
+            }
+            RemoveBase(shellTarget);
+            toShell.push_back(take.back() / shell.back());
         }
-        RemoveBase(shellTarget);
 
         RemoveBase(bareTarget);
         timer.restart();
@@ -173,19 +178,20 @@ int main(int argc, char** argv) {
         bareChecked.push_back(Ms(timer));
         RemoveBase(bareTarget);
         toBareChecked.push_back(take.back() / bareChecked.back());
-        toShell.push_back(take.back() / shell.back());
         toBare.push_back(take.back() / bare.back());
     }
     std::printf("## The copy of the base (%.1f MB, %d jobs), medians of %d rounds\n\n", double(size) / 1e6, b.JobCount,
                 rounds);
     std::printf("| what | wall | ratio |\n|---|---:|---:|\n");
-    std::printf("| floor: `sqlite3 BASE \".backup COPY\"` (the shell, a process) | %.0f ms | |\n", Median(shell));
+    if (!shell.empty())
+        std::printf("| floor: `sqlite3 BASE \".backup COPY\"` (the shell, a process) | %.0f ms | |\n", Median(shell));
     std::printf("| floor: bare `sqlite3_backup` in process, one step | %.0f ms | |\n", Median(bare));
     std::printf("| floor: the same bare copy, then `pragma integrity_check` of it | %.0f ms | |\n", Median(bareChecked));
-    std::printf("| `TBaseBackup::Take` (copy, integrity check, sync, rename) | %.0f ms | %.2f× the shell, %.2f× the bare "
-                "copy, %.2f× the bare copy with its check |\n",
-                Median(take), Median(toShell), Median(toBare), Median(toBareChecked));
-    std::printf("| of which could be the check: `TBaseBackup::Verify` of the copy alone | %.0f ms | |\n\n", Median(verify));
+    const QString toShellText = shell.empty() ? QString() : QStringLiteral("%1× the shell, ").arg(Median(toShell), 0, 'f', 2);
+    std::printf("| `TBaseBackup::Take` (copy, integrity check, sync, rename) | %.0f ms | %s%.2f× the bare copy, %.2f× the "
+                "bare copy with its check |\n",
+                Median(take), qPrintable(toShellText), Median(toBare), Median(toBareChecked));
+    std::printf("| the check alone: `TBaseBackup::Verify` of the copy | %.0f ms | |\n\n", Median(verify));
 
     // The window on the same base, round by round: opened with the day's copy to take, measured
     // until the copy is in place; opened again with the day's copy made, measured as long (the same
