@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,6 +45,10 @@ public:
     // Reorders the rows by the marked column; stable, nulls first.
     void Sort(const TSortMarker& marker);
 
+    // Emits destroyed() as the rows go, while they are still whole, so that a model over them can
+    // let them go before a view asks it for more.
+    const QObject* Lifetime() const { return &FLifetime; }
+
 private:
     enum class TCellKind { Text, Duration, Clock, Date, Fixed, Check };
     struct TColumnSlot {
@@ -74,4 +79,6 @@ private:
     QVariant FNull;
     int FRowCount = 0;
     QStringList FFooters;
+    // Last, so that it goes first.
+    QObject FLifetime;
 };

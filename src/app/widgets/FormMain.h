@@ -71,6 +71,7 @@ public:
     QAction* ActionOpen;
     QAction* ActionCreate;
     QAction* ActionUpdateDateinDemo;
+    QAction* ActionRestoreBackup;
     QAction* ActionMinimize;
     QAction* ActionExit;
     QAction* ActionShow;
@@ -121,6 +122,8 @@ public:
     void ActionCreateExecute();
     void ActionSettingsExecute();
     void ActionCompactExecute();
+    // Lists the base's copies and puts the one chosen in its place, the base closed meanwhile.
+    void ActionRestoreBackupExecute();
     void ActionPersonsExecute();
     void ActionCustomersExecute();
     void ActionProjectsExecute();
@@ -162,6 +165,10 @@ private:
     void StartBackup();
     // Before the base closes: waits for a copy under way, then copies the base if it changed.
     void FinishBackups();
+    void WaitForBackup();
+    // Swaps the copy in with the base closed, then opens the base again; a failure is told and
+    // leaves the base as it was.
+    void RestoreBase(const TBaseBackup& backup, const QString& copy);
 
     TdmMain& FData;
     TViewFactory FViews;

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "calendar/widgets/FrameCalendarView.h"
 #include "model/DmMain.h"
 #include "setup/widgets/FormImport.h"
+#include "setup/widgets/FormRestoreBackup.h"
 #include "setup/widgets/FormSettings.h"
+#include "storage/ChangeMessages.h"
+#include "storage/Clock.h"
 #include "storage/FileSizeText.h"
 #include "storage/OldBaseImport.h"
 #include "storage/ProgramFolder.h"
@@ -103,4 +107,35 @@ void TFormMain::ActionCompactExecute() {
                                              "Размер базы: был %1, стал %2.")
                                   .arg(FileSizeText(before), FileSizeText(after)));
     OpenBase(false);
+}
+
+void TFormMain::ActionRestoreBackupExecute() {
+    // A copy under way is waited for, so that it is listed whole.
+    WaitForBackup();
+    const TBaseBackup backup = FAutoBackup.Backup();
+    TFormRestoreBackup dialog(backup, FData.IsReadOnly(), FData.Prompt(), this);
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenCopy().isEmpty()) return;
+    RestoreBase(backup, dialog.ChosenCopy());
+}
+
+void TFormMain::RestoreBase(const TBaseBackup& backup, const QString& copy) {
+    // The restore keeps the base as it is now by itself, so no copy on closing is needed.
+    WaitForBackup();
+    FData.CloseConnection();
+    QString error;
+    const bool restored = backup.Restore(copy, DaysToDateTime(TClock::Now()), error);
+    OpenBase(false);
+    if (!restored) {
+        FData.Prompt().Error(QStringLiteral("База не восстановлена и осталась такой, какой была.\n") + error);
+        return;
+    }
+    // A base that would not open again has said why.
+    if (!FData.IsConnected()) return;
+    // Every open window shows the restored content.
+    FData.LoadDueReminders();
+    for (int message : {WM_JOB_CHANGED, WM_TASK_CHANGED, WM_REMINDER_CHANGED, WM_PERSON_CHANGED, WM_PROJECT_CHANGED,
+                        WM_CUSTOMER_CHANGED})
+        BroadcastToForms(message, 0, message == WM_JOB_CHANGED ? CHANGE_SAVED : 0);
+    statusBar()->showMessage(QStringLiteral("База восстановлена из копии %1; прежняя база сохранена в папке %2.")
+                                 .arg(QFileInfo(copy).fileName(), backup.Folder()));
 }

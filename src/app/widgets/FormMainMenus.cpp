@@ -42,6 +42,9 @@ void TFormMain::CreateActions() {
     ActionUpdateDateinDemo = action("ActionUpdateDateinDemo", QStringLiteral("Обновить даты в демоданных"), "view-refresh",
                                     "refresh", &TFormMain::ActionUpdateDateinDemoExecute);
     ActionUpdateDateinDemo->setVisible(false);
+    ActionRestoreBackup = action("ActionRestoreBackup", QStringLiteral("Восстановить из копии…"), "document-revert",
+                                 "restore", &TFormMain::ActionRestoreBackupExecute);
+    ActionRestoreBackup->setToolTip(QStringLiteral("Вернуть базу к одной из её резервных копий"));
     ActionMinimize = action("ActionMinimize", QStringLiteral("Минимизировать"), "window-minimize", "minimize",
                             &TFormMain::MinimizeToTray);
     ActionMinimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
@@ -111,7 +114,7 @@ void TFormMain::CreateMenus() {
     create->addActions({ActionNewJob, ActionNewTask, ActionNewRemind});
     QMenu* base = file->addMenu(QStringLiteral("База данных"));
     base->setIcon(CommandIcon(QStringLiteral("drive-harddisk"), QStringLiteral("base")));
-    base->addActions({ActionCreate, ActionOpen, ActionUpdateDateinDemo});
+    base->addActions({ActionCreate, ActionOpen, ActionRestoreBackup, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
     file->addAction(ActionExit);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));

@@ -80,12 +80,15 @@ void TFormMain::StartBackup() {
     FBackupThread->start(QThread::LowPriority);
 }
 
+void TFormMain::WaitForBackup() {
+    if (!FBackupThread) return;
+    FBackupThread->wait();
+    delete FBackupThread;
+    FBackupThread = nullptr;
+}
+
 void TFormMain::FinishBackups() {
-    if (FBackupThread) {
-        FBackupThread->wait();
-        delete FBackupThread;
-        FBackupThread = nullptr;
-    }
+    WaitForBackup();
     if (!FAutoBackup.DueAtExit()) return;
     const QString failure =
         TAutoBackup::TakeAndPrune(FAutoBackup.Backup(), FData.Settings().BackupKeeping, DaysToDateTime(TClock::Now()));

@@ -6,7 +6,8 @@
 class TGridRows;
 
 // Qt model over the rows of a list grid: flat, or a tree by id and parent id when the rows have a
-// parent field. Every index carries its row number in the row store.
+// parent field. Every index carries its row number in the row store. Rows destroyed before the
+// model leave it empty.
 class TGridModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -41,8 +42,10 @@ Q_SIGNALS:
 private:
     void BuildTree();
     const std::vector<int>& Children(int row) const { return row < 0 ? FRoots : FChildren[size_t(row)]; }
+    void RowsDestroyed();
+    int RowCountOfSource() const;
 
-    TGridRows& FRows;
+    TGridRows* FRows;
     bool FTree = false;
     std::vector<int> FRoots;
     std::vector<std::vector<int>> FChildren;

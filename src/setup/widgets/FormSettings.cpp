@@ -4,11 +4,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -52,13 +56,20 @@ TFormSettings::TFormSettings(TdmMain& data, QWidget* parent)
       TabSheetUpdates(new QWidget),
       CheckBoxNotifyNewVer(new QCheckBox(QStringLiteral("Уведомлять о новых версиях"))),
       CheckBoxNotifyNewVerBetta(new QCheckBox(QStringLiteral("в том числе о бета-версиях"))),
-      ActionNotifyNewVer(new QAction(QStringLiteral("Уведомлять о новых версиях"), this)) {
+      ActionNotifyNewVer(new QAction(QStringLiteral("Уведомлять о новых версиях"), this)),
+      TabSheetBackup(new QWidget),
+      EditBackupFolder(new QLineEdit),
+      ButtonBackupFolder(new QPushButton(QStringLiteral("Выбрать…"))),
+      SpinBackupDaily(new QSpinBox),
+      SpinBackupWeekly(new QSpinBox),
+      SpinBackupMonthly(new QSpinBox) {
     setWindowTitle(QStringLiteral("Настройки"));
     auto* layout = new QVBoxLayout(MainPanel());
     layout->addWidget(PageControl);
     PageControl->addTab(CreateMainTab(), QStringLiteral("Основные"));
     PageControl->addTab(CreateEventsTab(), QStringLiteral("События"));
     PageControl->addTab(CreateUpdatesTab(), QStringLiteral("Обновления"));
+    PageControl->addTab(CreateBackupTab(), QStringLiteral("Резервные копии"));
     PageControl->setCurrentIndex(0);
     ConnectChanges();
     // A fixed border: the dialog keeps the size its contents need.
@@ -149,6 +160,37 @@ QWidget* TFormSettings::CreateUpdatesTab() {
     return TabSheetUpdates;
 }
 
+QWidget* TFormSettings::CreateBackupTab() {
+    auto* form = new QFormLayout(TabSheetBackup);
+    auto* folder = new QHBoxLayout;
+    EditBackupFolder->setPlaceholderText(QStringLiteral("папка backups рядом с базой"));
+    EditBackupFolder->setMinimumWidth(260);
+    folder->addWidget(EditBackupFolder, 1);
+    folder->addWidget(ButtonBackupFolder);
+    form->addRow(QStringLiteral("Папка копий"), folder);
+    SpinBackupDaily->setRange(1, 366);
+    SpinBackupWeekly->setRange(0, 260);
+    SpinBackupMonthly->setRange(0, 240);
+    form->addRow(QStringLiteral("Хранить ежедневных копий"), SpinBackupDaily);
+    form->addRow(QStringLiteral("Хранить еженедельных копий"), SpinBackupWeekly);
+    form->addRow(QStringLiteral("Хранить ежемесячных копий"), SpinBackupMonthly);
+    auto* note = new QLabel(QStringLiteral("Копия базы делается раз в день, когда база открывается, и при выходе, "
+                                           "если база изменилась. Старые копии удаляются после того, как новая "
+                                           "проверена. Вернуть базу к копии можно в меню Файл › База данных."));
+    note->setWordWrap(true);
+    form->addRow(note);
+    ChooseFolder = [this](const QString& start) {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Папка резервных копий"), start);
+    };
+    connect(ButtonBackupFolder, &QPushButton::clicked, this, &TFormSettings::ButtonBackupFolderClick);
+    return TabSheetBackup;
+}
+
+void TFormSettings::ButtonBackupFolderClick() {
+    const QString chosen = ChooseFolder(EditBackupFolder->text().trimmed());
+    if (!chosen.isEmpty()) EditBackupFolder->setText(QDir::toNativeSeparators(chosen));
+}
+
 void TFormSettings::ActionNotifyNewVerExecute(bool checked) {
     CheckBoxNotifyNewVerBetta->setEnabled(checked);
     if (!checked) CheckBoxNotifyNewVerBetta->setChecked(false);
@@ -161,7 +203,9 @@ void TFormSettings::ConnectChanges() {
         connect(picker, &QTimeEdit::timeChanged, this, changed);
     for (QComboBox* combo : {ComboBoxCustomer, ComboBoxPlace})
         connect(combo, &QComboBox::currentIndexChanged, this, changed);
-    for (QSpinBox* spin : {sescale, SpinEditDaysBefor}) connect(spin, &QSpinBox::valueChanged, this, changed);
+    connect(EditBackupFolder, &QLineEdit::textChanged, this, changed);
+    for (QSpinBox* spin : {sescale, SpinEditDaysBefor, SpinBackupDaily, SpinBackupWeekly, SpinBackupMonthly})
+        connect(spin, &QSpinBox::valueChanged, this, changed);
     for (QCheckBox* box :
          {CheckBoxEventOnlyOnce, CheckBoxEventYestoday, CheckBoxNotifyNewVer, CheckBoxNotifyNewVerBetta, CheckBoxAutostart})
         connect(box, &QCheckBox::toggled, this, changed);

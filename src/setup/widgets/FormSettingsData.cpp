@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTimeEdit>
 
@@ -61,6 +62,10 @@ void TFormSettings::LoadFromObject() {
         CheckBoxNotifyNewVerBetta->setEnabled(settings.NotifyNewVer);
         sescale->setValue(settings.ScaleCalendarInHour);
         if (QAbstractButton* view = RadioGroupMainView->button(settings.MainView - 1)) view->setChecked(true);
+        EditBackupFolder->setText(settings.BackupFolder);
+        SpinBackupDaily->setValue(settings.BackupKeeping.Daily);
+        SpinBackupWeekly->setValue(settings.BackupKeeping.Weekly);
+        SpinBackupMonthly->setValue(settings.BackupKeeping.Monthly);
     }
     CheckBoxAutostart->setChecked(TAutostartEntry::IsEnabled());
     TFormBaseEdit::LoadFromObject();
@@ -84,6 +89,10 @@ bool TFormSettings::SaveToObject() {
     settings.DaysBefor = SpinEditDaysBefor->value();
     settings.ScaleCalendarInHour = sescale->value();
     if (RadioGroupMainView->checkedId() >= 0) settings.MainView = RadioGroupMainView->checkedId() + 1;
+    settings.BackupFolder = EditBackupFolder->text().trimmed();
+    settings.BackupKeeping.Daily = SpinBackupDaily->value();
+    settings.BackupKeeping.Weekly = SpinBackupWeekly->value();
+    settings.BackupKeeping.Monthly = SpinBackupMonthly->value();
     settings.Save();
     if (Data().IsConnected() && settings.ConfigDataSet()) {
         try {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +12,14 @@
 #include "storage/UserSettings.h"
 
 namespace {
+
+// The last frame the window manager gave a window of the program, for windows not yet framed.
+QMargins gSeenFrame;
+
+void NoteFrame(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle())
+        if (!handle->frameMargins().isNull()) gSeenFrame = handle->frameMargins();
+}
 
 // What the window manager's frame adds to the window's size; nothing while it has no frame yet.
 QSize FrameExtra(const QWidget* window) {
@@ -41,6 +50,7 @@ protected:
         if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
             const QSize extra = FrameExtra(FWindow);
             if (!extra.isNull()) {
+                NoteFrame(FWindow);
                 FWindow->removeEventFilter(this);
                 if (FHandle) FHandle->removeEventFilter(this);
                 if (FWindow->windowState() == Qt::WindowNoState) FWindow->resize(FOuter - extra);
@@ -67,7 +77,12 @@ private:
 
 void TWindowPlacement::SetOuterGeometry(QWidget* window, const QRect& outer) {
     const QSize extra = FrameExtra(window);
-    window->resize(outer.size() - extra);
+    // Until it is framed, the window takes the size the frame it will likely get leaves: given the
+    // whole outer size, it would stand taller than it will, and one near the screen's edge would be
+    // pushed away from the edge by the window manager.
+    QMargins guess;
+    if (extra.isNull()) guess = FrameGuess(window).isNull() ? gSeenFrame : FrameGuess(window);
+    window->resize(outer.size() - extra - QSize(guess.left() + guess.right(), guess.top() + guess.bottom()));
     window->move(outer.topLeft());
     // The position is the frame's: the window manager is told so, or a frame it adds later would
     // push the window down and right by its title bar and border at every start.
@@ -105,6 +120,7 @@ void TWindowPlacement::Save(QWidget* window, const QString& name) {
 }
 
 void TWindowPlacement::Save(QWidget* window, const QString& name, const QRect& outer) {
+    NoteFrame(window);
     auto settings = OpenUserSettings();
     settings->beginGroup(QStringLiteral("Position/") + name);
     const Qt::WindowStates state = window->windowState();
@@ -127,6 +143,8 @@ bool TWindowPlacement::Restore(QWidget* window, bool withSize, const QString& na
     const int right = settings->value(QStringLiteral("Right"), 0).toInt();
     const int bottom = settings->value(QStringLiteral("Bottom"), 0).toInt();
     if (left > 0) {
+        // A layout that fixes the window's size does so when activated, which showing would do later.
+        if (QLayout* layout = window->layout()) layout->activate();
         const bool sizeable = window->minimumSize() != window->maximumSize();
         // The stored rectangle includes the frame; the client keeps what the frame does not take.
         if (withSize && sizeable && right > left && bottom > top)

@@ -30,6 +30,9 @@
 #include "editors/widgets/FormCustomer.h"
 #include "reports/widgets/FormReport.h"
 #include "reports/widgets/FormReportSvod.h"
+#include "repeat/widgets/FormPeriodicity.h"
+#include "setup/widgets/FormRestoreBackup.h"
+#include "setup/widgets/FormSettings.h"
 #include "ui/widgets/FormBase.h"
 
 namespace {
@@ -248,6 +251,17 @@ std::unique_ptr<TFormBase> NewPlacedWindow(int kind, TdmMain& data) {
             return std::make_unique<TFormReportSvod>(data);
         case 8:
             return std::make_unique<TFormFindInGrid>(QList<QPair<int, QString>>{{0, QStringLiteral("Название")}});
+        case 10: {
+            auto window = std::make_unique<TFormSettings>(data);
+            window->SetSettings(&data.Settings());
+            return window;
+        }
+        case 11:
+            return std::make_unique<TFormPeriodicity>();
+        case 12:
+            return std::make_unique<TFormShowReminder>(data);
+        case 13:
+            return std::make_unique<TFormRestoreBackup>(TBaseBackup(data.DatabasePath()), false, data.Prompt());
         default:
             return std::make_unique<TFormCustomer>(data);
     }
@@ -537,6 +551,10 @@ void TestDesktop::everyWindowKeepsItsPlacementAcrossReopens_data() {
     QTest::newRow("summary report") << 7;
     QTest::newRow("find") << 8;
     QTest::newRow("an editor") << 9;
+    QTest::newRow("settings") << 10;
+    QTest::newRow("repeat rule") << 11;
+    QTest::newRow("reminder pop-up") << 12;
+    QTest::newRow("restore from a copy") << 13;
 }
 
 void TestDesktop::everyWindowKeepsItsPlacementAcrossReopens() {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTreeView>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -44,6 +46,7 @@
 #include "storage/Clock.h"
 #include "storage/OldBaseImport.h"
 #include "setup/widgets/FormImportReport.h"
+#include "setup/widgets/FormRestoreBackup.h"
 #include "support/TestHome.h"
 
 class TestFormMain : public QObject {
@@ -92,6 +95,9 @@ private Q_SLOTS:
     void reportWindowsOpenOnce_data();
     void reportWindowsOpenOnce();
     void theDaysCopyIsTakenAtOpenAndAtExitWhenChanged();
+    void restoreFromACopyWithTheWindowOpen();
+    void restoreDialogClosedOrRefused_data();
+    void restoreDialogClosedOrRefused();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -138,6 +144,199 @@ void TestFormMain::theDaysCopyIsTakenAtOpenAndAtExitWhenChanged() {
         window.OpenBase(false);
         QTRY_COMPARE(backup.Copies().size(), 2);
     }
+}
+
+namespace {
+
+// The texts of the jobs the main window's view shows.
+QStringList ShownJobs(TFormMain& window) {
+    QStringList shown;
+    if (window.MainFrame())
+        for (TJobBox* box : window.MainFrame()->findChildren<TJobBox*>())
+            // A reloaded column hides the boxes it lets go before they are freed.
+            if (!box->isHidden()) shown << box->Job().PlanJob;
+    shown.sort();
+    return shown;
+}
+
+void AddJob(TdmMain& data, const QString& text) {
+    TJob job(data);
+    job.PlanJob = text;
+    job.JobDate = TClock::Today();
+    job.TimePlanStart = EncodeTime(9, 0);
+    job.TimePlanStartisPlan = true;
+    job.TimePlanExecution = EncodeTime(1, 0);
+    QVERIFY(job.Save() > 0);
+}
+
+// Acts on the restore window once it waits for an answer; the rows it listed are kept.
+void OnRestoreWindow(QStringList& rows, std::function<void(TFormRestoreBackup&)> act) {
+    QTimer::singleShot(0, [&rows, act] {
+        auto* dialog = qobject_cast<TFormRestoreBackup*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (int row = 0; row < dialog->Copies()->rowCount(); ++row)
+            rows << dialog->Copies()->item(row, 0)->text() + " | " + dialog->Copies()->item(row, 1)->text() + " | " +
+                        dialog->Copies()->item(row, 2)->text();
+        act(*dialog);
+    });
+}
+
+}  // namespace
+
+void TestFormMain::restoreFromACopyWithTheWindowOpen() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    AddJob(data, QStringLiteral("Из копии"));
+    const TBaseBackup backup(home.Path(QStringLiteral("data/qel.zaro")));
+    TFormMain window(data, CreateMainView);
+    window.show();
+    window.OpenBase(false);
+    QTRY_COMPARE(backup.Copies().size(), 1);
+    // Changed since the copy, and shown so.
+    data.ExecSQL(QStringLiteral("delete from Job"));
+    AddJob(data, QStringLiteral("После копии"));
+    AddJob(data, QStringLiteral("Ещё одно"));
+    // The view made anew shows the base as it is now.
+    window.SetMainView(1);
+    QCOMPARE(ShownJobs(window), QStringList({"Ещё одно", "После копии"}));
+    TClock::SetNow(TClock::Now() + EncodeTime(1, 0));
+
+    QStringList rows;
+    bool restoreEnabled = false;
+    OnRestoreWindow(rows, [&](TFormRestoreBackup& dialog) {
+        restoreEnabled = dialog.ButtonRestore()->isEnabled();
+        dialog.Copies()->selectRow(0);
+        QTest::mouseClick(dialog.ButtonRestore(), Qt::LeftButton);
+    });
+    home.Prompt.Answers = {TMsgButton::Yes};
+    window.ActionRestoreBackup->trigger();
+    QVERIFY(restoreEnabled);
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(QRegularExpression("^09\\.12\\.2026 11:30:00 \\| \\d+(,\\d)? КБ \\| 1$").match(rows.value(0)).hasMatch(),
+             qPrintable(rows.value(0)));
+    QCOMPARE(home.Prompt.Questions.size(), 1);
+    QVERIFY2(home.Prompt.Questions.value(0).startsWith("Восстановить базу из копии от 09.12.2026 11:30:00 (дел: 1)?"),
+             qPrintable(home.Prompt.Questions.value(0)));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(home.Prompt.Errors.isEmpty(), qPrintable(home.Prompt.Errors.join('\n')));
+
+    // The window shows the copy's content on the reopened base.
+    QVERIFY(data.IsConnected());
+    QCOMPARE(data.DatabasePath(), backup.BasePath());
+    QVERIFY(window.MainFrame());
+    QCOMPARE(data.SelectValue("select group_concat(PlanJob) from Job").toString(), QStringLiteral("Из копии"));
+    QCOMPARE(ShownJobs(window), QStringList({"Из копии"}));
+    // The base as it was before is a copy of its own, the newest, and can be restored in turn.
+    const QList<TBackupCopy> copies = backup.Copies(true);
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(copies.first().Taken.time(), QTime(12, 30));
+    QCOMPARE(copies.first().Jobs, 2);
+    QVERIFY(window.statusBar()->currentMessage().startsWith("База восстановлена из копии "));
+
+    rows.clear();
+    OnRestoreWindow(rows, [&](TFormRestoreBackup& dialog) {
+        dialog.Copies()->selectRow(0);
+        QTest::mouseClick(dialog.ButtonRestore(), Qt::LeftButton);
+    });
+    home.Prompt.Answers = {TMsgButton::Yes};
+    window.ActionRestoreBackup->trigger();
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows.value(0).startsWith("09.12.2026 12:30:00 | "));
+    QVERIFY(rows.value(0).endsWith(" | 2"));
+    QCOMPARE(ShownJobs(window), QStringList({"Ещё одно", "После копии"}));
+}
+
+void TestFormMain::restoreDialogClosedOrRefused_data() {
+    QTest::addColumn<QString>("way");
+    // Closed without a choice, the choice refused at the question, no copy at all, a base open
+    // for reading only, and a copy that cannot be read, whose restore fails with its reason.
+    QTest::newRow("closed") << "closed";
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("no copies") << "none";
+    QTest::newRow("read-only base") << "read-only";
+    QTest::newRow("damaged copy") << "damaged";
+}
+
+void TestFormMain::restoreDialogClosedOrRefused() {
+    QFETCH(QString, way);
+    TTestHome home;
+    TdmMain& data = home.Data();
+    AddJob(data, QStringLiteral("Из копии"));
+    const TBaseBackup backup(home.Path(QStringLiteral("data/qel.zaro")));
+    TFormMain window(data, CreateMainView);
+    window.show();
+    const bool readOnly = way == "read-only";
+    // Root may write anywhere: the opening is told that this base cannot be written.
+    struct TWriteCheckScope {
+        explicit TWriteCheckScope(bool deny) {
+            if (deny) TFormBaseData::SetWriteCheck([](const QString&) { return false; });
+        }
+        ~TWriteCheckScope() { TFormBaseData::SetWriteCheck({}); }
+    } writeCheck(readOnly);
+    window.OpenBase(false);
+    if (readOnly) {
+        // A base that cannot be written gets no copy of the day; one is taken by hand.
+        QVERIFY(data.IsReadOnly());
+        QString error;
+        QVERIFY2(!backup.Take(DaysToDateTime(TClock::Now()), error).isEmpty(), qPrintable(error));
+    }
+    QTRY_COMPARE(backup.Copies().size(), 1);
+    const QString copy = backup.Copies().first().Path;
+    if (way == "none") QVERIFY(QFile::remove(copy));
+    if (way == "damaged") {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    }
+    const QString shown = readOnly ? QStringLiteral("Из копии") : QStringLiteral("После копии");
+    if (!readOnly) {
+        data.ExecSQL(QStringLiteral("delete from Job"));
+        AddJob(data, shown);
+    }
+    window.SetMainView(1);
+    QCOMPARE(ShownJobs(window), QStringList{shown});
+
+    QStringList rows;
+    bool restoreEnabled = true, stillOpen = false;
+    QString note;
+    OnRestoreWindow(rows, [&](TFormRestoreBackup& dialog) {
+        restoreEnabled = dialog.ButtonRestore()->isEnabled();
+        note = dialog.LabelNote()->text();
+        if (way == "refused" || way == "damaged") {
+            QTest::mouseClick(dialog.ButtonRestore(), Qt::LeftButton);
+            stillOpen = dialog.isVisible();
+        }
+        if (dialog.isVisible()) QTest::mouseClick(dialog.ButtonClose(), Qt::LeftButton);
+    });
+    home.Prompt.Answers = {way == "refused" ? TMsgButton::No : TMsgButton::Yes};
+    window.ActionRestoreBackup->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(restoreEnabled, way != "none" && !readOnly);
+    if (way == "none") {
+        QVERIFY(rows.isEmpty());
+        QVERIFY2(note.startsWith("Копий этой базы пока нет."), qPrintable(note));
+        QVERIFY(note.contains(backup.Folder()));
+    } else {
+        if (readOnly)
+            QCOMPARE(note, "База " + backup.BasePath() +
+                               " открыта только для чтения, поэтому восстановить её из копии нельзя.");
+        QCOMPARE(rows.size(), 1);
+    }
+    QCOMPARE(stillOpen, way == "refused");
+    QCOMPARE(home.Prompt.Questions.size(), way == "refused" || way == "damaged" ? 1 : 0);
+    if (way == "damaged") {
+        QVERIFY(rows.value(0).endsWith(" | не читается"));
+        QCOMPARE(home.Prompt.Errors.size(), 1);
+        QVERIFY2(home.Prompt.Errors.value(0).startsWith("База не восстановлена и осталась такой, какой была.\n"
+                                                        "Копия не восстановлена: "),
+                 qPrintable(home.Prompt.Errors.value(0)));
+    } else {
+        QVERIFY(home.Prompt.Errors.isEmpty());
+    }
+    // Nothing changed: the same base open, showing what it held.
+    QVERIFY(data.IsConnected());
+    QCOMPARE(ShownJobs(window), QStringList{shown});
+    QCOMPARE(backup.Copies().size(), way == "none" ? 0 : 1);
 }
 
 void TestFormMain::WriteIni(TTestHome& home, const QString& key, const QString& value) {
@@ -189,6 +388,8 @@ QList<TCommand> Commands() {
         {"ActionNewRemind", "Напоминание", "Файл/Создать", "Новое напоминание", "Ctrl+R", false},
         {"ActionCreate", "Создать", "Файл/База данных", "Создать", "", true},
         {"ActionOpen", "Открыть", "Файл/База данных", "Открыть", "", true},
+        {"ActionRestoreBackup", "Восстановить из копии…", "Файл/База данных",
+         "Вернуть базу к одной из её резервных копий", "", false},
         {"ActionUpdateDateinDemo", "Обновить даты в демоданных", "Файл/База данных", "Обновить даты в демоданных", "",
          false},
         {"ActionMinimize", "Минимизировать", "Файл", "Минимизировать", "Ctrl+Alt+M", false},
@@ -327,7 +528,7 @@ void TestFormMain::menusToolBarsAndTrayMenu() {
     QCOMPARE(Entries(TopMenu(window, "Файл")->actions().at(0)->menu()->actions()),
              QStringList({"Дело", "Задачу", "Напоминание"}));
     QCOMPARE(Entries(TopMenu(window, "Файл")->actions().at(1)->menu()->actions()),
-             QStringList({"Создать", "Открыть", "Обновить даты в демоданных"}));
+             QStringList({"Создать", "Открыть", "Восстановить из копии…", "Обновить даты в демоданных"}));
 
     const QList<QPair<QString, QStringList>> bars{
         {"ToolBarView", {"День", "Три дня", "Неделя", "-", "Дела", "Задачи"}},

@@ -1,6 +1,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QtTest>
+#include <cstring>
+#include <new>
 
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/GridModel.h"
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void reloadKeepsPosition();
     void fitsColumnsToItsWidth_data();
     void fitsColumnsToItsWidth();
+    void rowsGoneBeforeTheModelLeaveItEmpty();
 };
 
 void TestGrid::cells_data() {
@@ -168,3 +171,32 @@ void TestGrid::fitsColumnsToItsWidth() {
 
 QTEST_MAIN(TestGrid)
 #include "tst_grid.moc"
+
+void TestGrid::rowsGoneBeforeTheModelLeaveItEmpty() {
+    // A grid's rows go before its model and view, which a closing window may still paint. Here the
+    // rows live in storage of their own, scribbled over once they are gone, so that any later
+    // reading of them fails at once instead of finding their old bytes.
+    alignas(TGridRows) unsigned char storage[sizeof(TGridRows)];
+    auto* rows = new (storage) TGridRows;
+    rows->SetColumns({{.Field = "A", .Title = "Первая"}, {.Field = "B", .Title = "Вторая|строка"}});
+    TGridModel model(*rows);
+    model.BeginReset();
+    model.EndReset();
+    QTreeView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.header()->count(), 2);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Вторая\nстрока"));
+
+    rows->~TGridRows();
+    std::memset(storage, 0x11, sizeof storage);
+    // Painted again, the header asks the model for the titles of the sections it knows.
+    view.header()->viewport()->repaint();
+    view.viewport()->repaint();
+    QCOMPARE(model.columnCount(), 0);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(view.header()->count(), 0);
+    QVERIFY(!model.headerData(0, Qt::Horizontal).isValid());
+}

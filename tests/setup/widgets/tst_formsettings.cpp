@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -12,6 +13,7 @@
 #include "model/DmMain.h"
 #include "storage/AutostartEntry.h"
 #include "setup/widgets/FormSettings.h"
+#include "storage/BaseBackup.h"
 #include "support/InsertRow.h"
 #include "support/TestHome.h"
 
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void autostartBoxIsTheEntry_data();
     void autostartBoxIsTheEntry();
     void refusedAutostartWriteSavesNothing();
+    void backupSettingsSavedToTheIni_data();
+    void backupSettingsSavedToTheIni();
 };
 
 void TestFormSettings::scaleHeldWithinLimits_data() {
@@ -338,3 +342,79 @@ void TestFormSettings::refusedAutostartWriteSavesNothing() {
 
 QTEST_MAIN(TestFormSettings)
 #include "tst_formsettings.moc"
+
+void TestFormSettings::backupSettingsSavedToTheIni_data() {
+    QTest::addColumn<QString>("storedFolder");
+    QTest::addColumn<QString>("chosenFolder");  // through the button; "-" typed empty instead
+    QTest::addColumn<QString>("typedCounts");   // daily, weekly, monthly
+    QTest::newRow("folder chosen") << "" << "elsewhere/copies" << "3 2 6";
+    QTest::newRow("folder cleared") << "old/copies" << "-" << "10 0 24";
+    QTest::newRow("only daily copies") << "" << "elsewhere" << "1 0 0";
+}
+
+void TestFormSettings::backupSettingsSavedToTheIni() {
+    QFETCH(QString, storedFolder);
+    QFETCH(QString, chosenFolder);
+    QFETCH(QString, typedCounts);
+    TTestHome home;
+    if (!storedFolder.isEmpty()) {
+        QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Backup/Folder"), home.Path(storedFolder));
+    }
+    TdmMain& data = home.Data();
+    TFormSettings form(data);
+    QStringList started;
+    form.ChooseFolder = [&](const QString& start) {
+        started << start;
+        return home.Path(chosenFolder);
+    };
+    QVERIFY(ShowDialog(form, data));
+    ShowTab(form, form.TabSheetBackup);
+    // Shown as read: the folder and the counts of the default rule.
+    QCOMPARE(form.EditBackupFolder->text(), storedFolder.isEmpty() ? QString() : home.Path(storedFolder));
+    QCOMPARE(form.SpinBackupDaily->value(), 7);
+    QCOMPARE(form.SpinBackupWeekly->value(), 4);
+    QCOMPARE(form.SpinBackupMonthly->value(), 12);
+    // The newest copy always stays: no rule keeps no day at all.
+    QCOMPARE(form.SpinBackupDaily->minimum(), 1);
+    QVERIFY(!form.Modified());
+
+    QString expectedFolder;
+    if (chosenFolder == "-") {
+        form.EditBackupFolder->selectAll();
+        QTest::keyClick(form.EditBackupFolder, Qt::Key_Delete);
+    } else {
+        QTest::mouseClick(form.ButtonBackupFolder, Qt::LeftButton);
+        // The chooser starts from the folder shown.
+        QCOMPARE(started, QStringList{storedFolder.isEmpty() ? QString() : home.Path(storedFolder)});
+        expectedFolder = home.Path(chosenFolder);
+        QCOMPARE(form.EditBackupFolder->text(), expectedFolder);
+    }
+    const QStringList counts = typedCounts.split(' ');
+    const QList<QSpinBox*> spins{form.SpinBackupDaily, form.SpinBackupWeekly, form.SpinBackupMonthly};
+    for (int i = 0; i < spins.size(); ++i) {
+        spins[i]->selectAll();
+        QTest::keyClicks(spins[i], counts[i]);
+        // A typed number counts when the box is left.
+        QTest::keyClick(spins[i], Qt::Key_Tab);
+    }
+    QVERIFY(form.Modified());
+    ClickSave(form);
+    const int daily = counts[0].toInt();
+
+    QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("Backup/Folder")).toString(), expectedFolder);
+    QCOMPARE(ini.value(QStringLiteral("Backup/Daily")).toInt(), daily);
+    QCOMPARE(ini.value(QStringLiteral("Backup/Weekly")).toInt(), counts[1].toInt());
+    QCOMPARE(ini.value(QStringLiteral("Backup/Monthly")).toInt(), counts[2].toInt());
+    // The next start reads them so, and its copies go where they say.
+    const TZAROSettings stored = StoredSettings();
+    QCOMPARE(stored.BackupFolder, expectedFolder);
+    QCOMPARE(stored.BackupKeeping.Daily, daily);
+    QCOMPARE(stored.BackupKeeping.Weekly, counts[1].toInt());
+    QCOMPARE(stored.BackupKeeping.Monthly, counts[2].toInt());
+    QCOMPARE(data.Settings().BackupFolder, expectedFolder);
+    const TBaseBackup backup(data.DatabasePath(), stored.BackupFolder);
+    QCOMPARE(backup.Folder(), expectedFolder.isEmpty() ? QFileInfo(data.DatabasePath()).absoluteDir().filePath("backups")
+                                                       : expectedFolder);
+}
