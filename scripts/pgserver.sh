@@ -50,6 +50,8 @@ start_pg_server() {
     stop_pg_server
     return 1
   fi
+  # One login must give a password, for the tests of a server that asks for one.
+  sed -i '1i host all zaro_password 127.0.0.1/32 scram-sha-256' "$pg_folder/data/pg_hba.conf"
   # A port another program holds makes the start fail: a few tries on different ports.
   local port
   for attempt in 1 2 3 4 5; do

@@ -11,8 +11,7 @@ TBaseBackup TAutoBackup::Backup() const {
 
 QString TAutoBackup::ContentMark() const {
     try {
-        return FData.SelectValue(QStringLiteral("pragma data_version")).toString() + QLatin1Char('/') +
-               FData.SelectValue(QStringLiteral("select total_changes()")).toString();
+        return FData.ChangeMark();
     } catch (const EDatabaseError&) {
         return QString();
     }

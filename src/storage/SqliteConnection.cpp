@@ -35,12 +35,28 @@ void TSqliteConnection::Close() {
     FDb = nullptr;
 }
 
-int TSqliteConnection::Exec(const QString& sql, const QVariantList& params) {
-    return TSqliteStatement(FDb, sql, params).Run();
+std::unique_ptr<TBaseStatement> TSqliteConnection::Prepare(const QString& sql, const QVariantList& params) {
+    return std::make_unique<TSqliteStatement>(FDb, sql, params);
 }
 
-QVariant TSqliteConnection::Value(const QString& sql, const QVariantList& params) {
-    return TSqliteStatement(FDb, sql, params).FirstValue();
+qint64 TSqliteConnection::LastInsertId() { return sqlite3_last_insert_rowid(FDb); }
+
+QString TSqliteConnection::ChangeMark() {
+    // data_version moves with every commit of another connection, total_changes with every row
+    // this one wrote; both are read without touching a table.
+    return Value(QStringLiteral("pragma data_version")).toString() + QLatin1Char('/') +
+           Value(QStringLiteral("select total_changes()")).toString();
 }
 
-qint64 TSqliteConnection::LastInsertId() const { return sqlite3_last_insert_rowid(FDb); }
+TTableInfo TSqliteConnection::ReadTableInfo(const QString& table) {
+    TTableInfo info;
+    QList<QVariant> rows;
+    TSqliteStatement(FDb, QStringLiteral("select name, pk from pragma_table_info(?)"), {table}).ReadAll(rows);
+    for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
+        const QString column = rows[i].toString();
+        info.Columns.insert(column.toLower(), column);
+        if (rows[i + 1].toInt() == 1) info.KeyColumn = column;
+    }
+    if (!info.Columns.isEmpty()) info.Name = table;
+    return info;
+}
