@@ -130,11 +130,11 @@ void TestServerBase::tellsWhatIsWrongWithAnAddress_data() {
     QTest::newRow("no such base") << QString() << QStringLiteral("zaro_no_such_base") << QString()
                                   << QStringLiteral("Нет связи с сервером базы");
     // The test server asks this login for a password; the program has none to give.
-    QTest::newRow("password wanted") << QStringLiteral("zaro_password") << QString() << QString()
+    QTest::newRow("password wanted") << QStringLiteral("asks") << QString() << QString()
                                      << QStringLiteral("Сервер базы просит пароль, а его нет");
-    QTest::newRow("wrong password") << QStringLiteral("zaro_password") << QString() << QStringLiteral("wrong")
+    QTest::newRow("wrong password") << QStringLiteral("asks") << QString() << QStringLiteral("wrong")
                                     << QStringLiteral("Нет связи с сервером базы");
-    QTest::newRow("password given") << QStringLiteral("zaro_password") << QString() << QStringLiteral("secret")
+    QTest::newRow("password given") << QStringLiteral("asks") << QString() << QStringLiteral("secret")
                                     << QString();
 }
 
@@ -148,11 +148,7 @@ void TestServerBase::tellsWhatIsWrongWithAnAddress() {
     QString error;
     QVERIFY2(CreateServerBase(pg.Address(), error), qPrintable(error));
     QUrl url(pg.Address());
-    if (!user.isEmpty()) {
-        pg.Exec(QStringLiteral("create role %1 login password 'secret'").arg(user));
-        QVERIFY(pg.Exec(QStringLiteral("grant select, insert, update, delete on all tables in schema public to ") + user));
-        url.setUserName(user);
-    }
+    if (!user.isEmpty()) url.setUserName(pg.PasswordLogin());
     if (!base.isEmpty()) url.setPath(QLatin1Char('/') + base);
     QTemporaryDir home;
     qputenv("PGPASSFILE", QFile::encodeName(home.filePath(QStringLiteral("none"))));

@@ -53,6 +53,15 @@ TPgTestBase::~TPgTestBase() {
     if (!error.isEmpty()) qWarning("Test database %s not dropped: %s", qPrintable(FName), qPrintable(error));
 }
 
+QString TPgTestBase::PasswordLogin() const {
+    const QString login = QStringLiteral("zaro_password");
+    Exec(QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname='%1') then "
+                        "create role %1 login password 'secret'; end if; end $$").arg(login));
+    Exec(QStringLiteral("grant select, insert, update, delete on all tables in schema public to ") + login);
+    Exec(QStringLiteral("grant usage on all sequences in schema public to ") + login);
+    return login;
+}
+
 bool TPgTestBase::Exec(const QString& sql) const {
     const QString error = RunOn(FAddress, sql);
     if (!error.isEmpty()) qWarning("%s: %s", qPrintable(sql), qPrintable(error));

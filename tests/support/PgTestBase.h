@@ -15,6 +15,9 @@ public:
     bool IsReady() const { return !FAddress.isEmpty(); }
     const QString& Address() const { return FAddress; }
     const QString& SkipReason() const { return FSkipReason; }
+    // The login the test server asks a password of (its password is "secret"), made when missing,
+    // with the data rights of a daily user on this database; returns its name.
+    QString PasswordLogin() const;
     // Runs a statement on the new database as the server's superuser; false and a warning on error.
     bool Exec(const QString& sql) const;
 

@@ -3,11 +3,12 @@
 #include "model/DmMain.h"
 #include "storage/DatabaseError.h"
 #include "storage/DefaultIni.h"
+#include "storage/PgConnection.h"
 #include "storage/ProgramFolder.h"
 
 int TCommandLine::RunBase(TdmMain& data) {
     if (FArgs.Word(1) == QLatin1String("path") && FArgs.Words().size() == 2) {
-        FOut << TProgramFolder::ResolveBaseName(data.Settings().GetDatabase()) << '\n';
+        FOut << TPgConnection::DisplayAddress(TProgramFolder::ResolveBaseName(data.Settings().GetDatabase())) << '\n';
         return 0;
     }
     if (FArgs.Word(1) == QLatin1String("import")) return RunBaseImport(data);
@@ -30,6 +31,6 @@ int TCommandLine::RunBase(TdmMain& data) {
     }
     if (!WriteDefaultIni())
         FErr << QStringLiteral("Файл настроек %1 не записан.\n").arg(data.Settings().GetIniFileName());
-    FOut << TProgramFolder::ResolveBaseName(name) << '\n';
+    FOut << TPgConnection::DisplayAddress(TProgramFolder::ResolveBaseName(name)) << '\n';
     return 0;
 }

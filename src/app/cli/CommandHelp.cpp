@@ -31,7 +31,7 @@ QString TCommandHelp::Synopsis() {
 const QList<TCommandHelp::TEntry>& TCommandHelp::GlobalOptions() {
     static const QList<TEntry> entries{
         {"--home ПАПКА", "папка программы с ZARO.ini и базой data/qel.zaro (то же делает ZARO_HOME)"},
-        {"--base ФАЙЛ", "база для этого запуска (в настройках не сохраняется)"},
+        {"--base ФАЙЛ", "база для этого запуска: файл или адрес базы на сервере PostgreSQL (в настройках не сохраняется)"},
         {"--yes, --no", "ответ на каждый вопрос; без них берётся ответ, меняющий меньше всего"},
         {"--help", "эта справка"},
         {"--version", "версия программы"},
