@@ -33,4 +33,10 @@ public:
     virtual QString ChangeMark() = 0;
     // The table's columns and key; an empty info when there is no such table.
     virtual TTableInfo ReadTableInfo(const QString& table) = 0;
+    // The last key the table's counter gave (0 when it gave none), and setting it, so that the
+    // next new row gets the key after value.
+    virtual qint64 KeyCounter(const TTableInfo& table) = 0;
+    virtual void SetKeyCounter(const TTableInfo& table, qint64 value) = 0;
+    // Whether the base holds no table at all.
+    virtual bool HasNoTables() = 0;
 };

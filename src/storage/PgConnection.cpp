@@ -127,3 +127,21 @@ TTableInfo TPgConnection::ReadTableInfo(const QString& table) {
     if (!info.Columns.isEmpty()) info.Name = table;
     return info;
 }
+
+qint64 TPgConnection::KeyCounter(const TTableInfo& table) {
+    return Value(QStringLiteral("select pg_sequence_last_value(pg_get_serial_sequence(?, ?)::regclass)"),
+                 {table.Name, table.KeyColumn.toLower()})
+        .toLongLong();
+}
+
+void TPgConnection::SetKeyCounter(const TTableInfo& table, qint64 value) {
+    Exec(QStringLiteral("select setval(pg_get_serial_sequence(?, ?), ?, ?)"),
+         {table.Name, table.KeyColumn.toLower(), std::max<qint64>(value, 1),
+          value > 0 ? QStringLiteral("true") : QStringLiteral("false")});
+}
+
+bool TPgConnection::HasNoTables() {
+    return Value(QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid=c.relnamespace "
+                                "where n.nspname=current_schema() and c.relkind in ('r', 'v', 'm', 'p', 'f')"))
+               .toLongLong() == 0;
+}

@@ -32,6 +32,9 @@ public:
     void BeginWrite() override;
     QString ChangeMark() override;
     TTableInfo ReadTableInfo(const QString& table) override;
+    qint64 KeyCounter(const TTableInfo& table) override;
+    void SetKeyCounter(const TTableInfo& table, qint64 value) override;
+    bool HasNoTables() override;
 
     // Whether an address names a server base rather than a file.
     static bool IsServerAddress(const QString& address);

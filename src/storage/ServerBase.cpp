@@ -8,12 +8,7 @@ bool CreateServerBase(const QString& address, QString& error) {
     try {
         TPgConnection connection;
         connection.Open(address);
-        const qint64 taken =
-            connection
-                .Value(QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid=c.relnamespace "
-                                      "where n.nspname=current_schema() and c.relkind in ('r', 'v', 'm', 'p', 'f')"))
-                .toLongLong();
-        if (taken > 0) {
+        if (!connection.HasNoTables()) {
             error = QStringLiteral("База данных на сервере не пуста: новую базу создают в пустой базе данных (") +
                     TPgConnection::DisplayAddress(address) + QLatin1Char(')');
             return false;

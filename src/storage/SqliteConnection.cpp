@@ -60,3 +60,17 @@ TTableInfo TSqliteConnection::ReadTableInfo(const QString& table) {
     if (!info.Columns.isEmpty()) info.Name = table;
     return info;
 }
+
+qint64 TSqliteConnection::KeyCounter(const TTableInfo& table) {
+    return Value(QStringLiteral("select seq from sqlite_sequence where name=? collate nocase"), {table.Name}).toLongLong();
+}
+
+void TSqliteConnection::SetKeyCounter(const TTableInfo& table, qint64 value) {
+    Exec(QStringLiteral("delete from sqlite_sequence where name=? collate nocase"), {table.Name});
+    if (value > 0) Exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {table.Name, value});
+}
+
+bool TSqliteConnection::HasNoTables() {
+    return Value(QStringLiteral("select count(*) from sqlite_master where type='table' and name not like 'sqlite%'"))
+               .toLongLong() == 0;
+}

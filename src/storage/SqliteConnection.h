@@ -29,6 +29,9 @@ public:
     void BeginWrite() override { Exec(QStringLiteral("begin immediate")); }
     QString ChangeMark() override;
     TTableInfo ReadTableInfo(const QString& table) override;
+    qint64 KeyCounter(const TTableInfo& table) override;
+    void SetKeyCounter(const TTableInfo& table, qint64 value) override;
+    bool HasNoTables() override;
 
 private:
     sqlite3* FDb = nullptr;

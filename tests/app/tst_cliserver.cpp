@@ -15,6 +15,7 @@ private Q_SLOTS:
     void exitsWhenTheServerWantsAPassword();
     void refusesABaseOfANewerProgram();
     void leavesCopiesAndCompactionToTheServer();
+    void copiesABaseToTheServerAndBack();
 };
 
 #define NEED_SERVER(pg)        \
@@ -104,6 +105,29 @@ void TestCliServer::leavesCopiesAndCompactionToTheServer() {
     QVERIFY(data.IsConnected());
     QVERIFY2(home.Prompt.Messages.join('\n').contains(QStringLiteral("сам сервер PostgreSQL")),
              qPrintable(home.Prompt.Messages.join('\n')));
+}
+
+void TestCliServer::copiesABaseToTheServerAndBack() {
+    NEED_SERVER(pg);
+    TTestHome home;
+    QCOMPARE(RunCommandLine(home, {"--base", home.Path("file.zaro"), "base", "create", "--demo"}).Code, 0);
+    const TCliResult there = RunCommandLine(home, {"base", "copy", home.Path("file.zaro"), pg.Address()});
+    QVERIFY2(there.Code == 0, qPrintable(there.Err));
+    QVERIFY2(there.Out.startsWith(QStringLiteral("Скопировано записей: ")) && there.Out.endsWith(pg.Address() + '\n'),
+             qPrintable(there.Out));
+    const TCliResult back = RunCommandLine(home, {"base", "copy", pg.Address(), home.Path("back.zaro")});
+    QVERIFY2(back.Code == 0, qPrintable(back.Err));
+    QCOMPARE(back.Out.section(' ', 0, 2), there.Out.section(' ', 0, 2));
+    // The same base three times over lists the same customers.
+    const QString customers = RunCommandLine(home, {"--base", home.Path("file.zaro"), "customers"}).Out;
+    QVERIFY(!customers.isEmpty());
+    QCOMPARE(RunCommandLine(home, {"--base", pg.Address(), "customers"}).Out, customers);
+    QCOMPARE(RunCommandLine(home, {"--base", home.Path("back.zaro"), "customers"}).Out, customers);
+    // A second copy finds its target full.
+    const TCliResult again = RunCommandLine(home, {"base", "copy", home.Path("file.zaro"), pg.Address()});
+    QCOMPARE(again.Code, 1);
+    QVERIFY2(again.Err.startsWith(QStringLiteral("База не скопирована: База, в которую копируют, не пуста")), qPrintable(again.Err));
+    QCOMPARE(RunCommandLine(home, {"base", "copy", home.Path("file.zaro")}).Code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliServer)

@@ -12,11 +12,12 @@ int TCommandLine::RunBase(TdmMain& data) {
         return 0;
     }
     if (FArgs.Word(1) == QLatin1String("import")) return RunBaseImport(data);
+    if (FArgs.Word(1) == QLatin1String("copy")) return RunBaseCopy();
     if (QStringList{QStringLiteral("backup"), QStringLiteral("backups"), QStringLiteral("restore")}.contains(FArgs.Word(1)))
         return RunBaseBackup(data);
     if (FArgs.Word(1) != QLatin1String("create") || FArgs.Words().size() != 2)
         return Usage(QStringLiteral("base create [--demo] | base path | base import СТАРАЯ.mdb [НОВАЯ] | "
-                                    "base backup [ФАЙЛ] | base backups | base restore КОПИЯ"));
+                                    "base copy ОТКУДА КУДА | base backup [ФАЙЛ] | base backups | base restore КОПИЯ"));
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "demo"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     const QString name = data.Settings().GetDatabase();
