@@ -28,6 +28,8 @@ private Q_SLOTS:
     void namesInRussianOrder();
     void likeIgnoresCaseAndYo_data();
     void likeIgnoresCaseAndYo();
+    void nullsOrderAsOnAFile_data();
+    void nullsOrderAsOnAFile();
     void valuesKeepTheirKinds_data();
     void valuesKeepTheirKinds();
     void wholePartIsCutNotRounded_data();
@@ -223,6 +225,25 @@ void TestServerBase::likeIgnoresCaseAndYo() {
                               {QStringLiteral("%а%")})
                  .toInt(),
              without + 2);
+}
+
+void TestServerBase::nullsOrderAsOnAFile_data() { AddEngines(); }
+
+void TestServerBase::nullsOrderAsOnAFile() {
+    OPEN_BASE(home, pg, data);
+    InsertRow(data, QStringLiteral("Job"), {{"PlanJob", "в 10"}, {"TimePlanStart", 10 / 24.0}, {"JobDate", 45000.0}});
+    InsertRow(data, QStringLiteral("Job"), {{"PlanJob", "без времени"}, {"JobDate", 45000.0}});
+    InsertRow(data, QStringLiteral("Job"), {{"PlanJob", "в 9"}, {"TimePlanStart", 9 / 24.0}, {"JobDate", 45000.0}});
+    // NULL comes first going up and last going down, in windows and subqueries too.
+    QCOMPARE(Column(data, QStringLiteral("select PlanJob from Job order by TimePlanStart, IDJob")),
+             QStringList({"без времени", "в 9", "в 10"}));
+    QCOMPARE(Column(data, QStringLiteral("select PlanJob from Job order by TimePlanStart desc, IDJob limit 3")),
+             QStringList({"в 10", "в 9", "без времени"}));
+    QCOMPARE(Column(data, QStringLiteral("select PlanJob from (select PlanJob, row_number() over (order by TimePlanStart asc) as N "
+                                         "from Job) as Numbered where N=1")),
+             QStringList({"без времени"}));
+    QCOMPARE(Column(data, QStringLiteral("select PlanJob from Job order by PlanJob collate RUSSIAN desc, TimePlanStart")),
+             QStringList({"в 9", "в 10", "без времени"}));
 }
 
 void TestServerBase::valuesKeepTheirKinds_data() { AddEngines(); }
