@@ -128,6 +128,10 @@ void TestCliServer::copiesABaseToTheServerAndBack() {
     QCOMPARE(again.Code, 1);
     QVERIFY2(again.Err.startsWith(QStringLiteral("База не скопирована: База, в которую копируют, не пуста")), qPrintable(again.Err));
     QCOMPARE(RunCommandLine(home, {"base", "copy", home.Path("file.zaro")}).Code, 2);
+    // An old base goes to a file first; nothing is written to the server.
+    const TCliResult imported = RunCommandLine(home, {"base", "import", home.Path("old.mdb"), pg.Address()});
+    QCOMPARE(imported.Code, 1);
+    QVERIFY2(imported.Err.contains(QStringLiteral("zaro base copy")), qPrintable(imported.Err));
 }
 
 QTEST_GUILESS_MAIN(TestCliServer)
