@@ -18,6 +18,7 @@ class TestServerBase : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void createsTheStructureAndOpens();
+    void opensOverTheUnixSocket();
     void refusesADatabaseThatIsNotEmpty();
     void refusesABaseOfANewerProgram();
     void tellsWhatIsWrongWithAnAddress_data();
@@ -94,6 +95,25 @@ void TestServerBase::createsTheStructureAndOpens() {
     QCOMPARE(data.SelectValue(QStringLiteral("select NameCustomer from Customer where IDCustomer=?"), {second}).toString(),
              QStringLiteral("Второй"));
     QVERIFY(home.Prompt.Errors.isEmpty());
+}
+
+void TestServerBase::opensOverTheUnixSocket() {
+    TPgTestBase pg;
+    if (!pg.IsReady()) QSKIP(qPrintable(pg.SkipReason()));
+    const QString socketServer = qEnvironmentVariable("ZARO_TEST_PG_SOCKET");
+    if (socketServer.isEmpty()) QSKIP("ZARO_TEST_PG_SOCKET is not set: the test server has no socket address");
+    QString error;
+    QVERIFY2(CreateServerBase(pg.Address(), error), qPrintable(error));
+    // The same database through the server's socket folder instead of the loopback port.
+    QUrl url(socketServer);
+    url.setPath(QUrl(pg.Address()).path());
+    const QString address = url.toString();
+    QVERIFY(TPgConnection::IsServerAddress(address));
+    TTestHome home;
+    TdmMain& data = home.Data(false);
+    QVERIFY2(data.OpenDatabaseFile(address), qPrintable(home.Prompt.Errors.join('\n')));
+    QCOMPARE(data.GetBaseVersion(), kBaseVersion);
+    QCOMPARE(data.SelectValue(QStringLiteral("select inet_server_addr() is null")).toInt(), 1);
 }
 
 void TestServerBase::refusesADatabaseThatIsNotEmpty() {
