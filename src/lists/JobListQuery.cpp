@@ -18,7 +18,8 @@ QString JobListOrder(const QString& sortField, bool descending) {
         if (s.section(QLatin1Char(' '), 0, 0).compare(column, Qt::CaseInsensitive) == 0) continue;
         s += (s.isEmpty() ? QString() : QStringLiteral(", ")) + key;
     }
-    return QStringLiteral("order by ") + s;
+    // Jobs alike in every other way keep the order of their records, whatever the engine.
+    return QStringLiteral("order by ") + s + QStringLiteral(", Job.IDJob");
 }
 
 QStringList JobListStatement(const TJobListFilter& filter, const QString& orderLine, QVariantList& params,
@@ -53,8 +54,8 @@ QStringList JobListStatement(const TJobListFilter& filter, const QString& orderL
         if (filter.DateFrom > 0)
             conditions << QStringLiteral("Job.JobDate between %1 and %2")
                               .arg(TFormBaseData::DateToSQL(filter.DateFrom), TFormBaseData::DateToSQL(filter.DateTo));
-        if (filter.Completed == 0) conditions << QStringLiteral("Job.Completed=false");
-        if (filter.Completed == 1) conditions << QStringLiteral("Job.Completed=true");
+        if (filter.Completed == 0) conditions << QStringLiteral("Job.Completed=0");
+        if (filter.Completed == 1) conditions << QStringLiteral("Job.Completed=1");
         if (!QString(filter.NameFilter).remove(QLatin1Char('*')).isEmpty()) {
             conditions << QStringLiteral("Job.PlanJob like ? escape '\\'");
             params << FilterToLikePattern(filter.NameFilter);

@@ -81,7 +81,7 @@ QStringList TaskListStatement(const TTaskListFilter& filter, TDateTime today, QV
     if (filter.MustStart == 1)
         conditions << QStringLiteral("((Task.DateFactStart is null) and (Task.DatePlanStart<=%1))").arg(day);
     if (filter.WithoutJobs == 1)
-        conditions << QStringLiteral("(Task.IDTask not in (select distinct FIDTask from Job where Completed=false and "
+        conditions << QStringLiteral("(Task.IDTask not in (select distinct FIDTask from Job where Completed=0 and "
                                      "FIDTask is not null))");
     if (!QString(filter.NameFilter).remove(QLatin1Char('*')).isEmpty()) {
         conditions << QStringLiteral("Task.NameTask like ? escape '\\'");

@@ -11,8 +11,7 @@ TBaseBackup TAutoBackup::Backup() const {
 
 QString TAutoBackup::ContentMark() const {
     try {
-        return FData.SelectValue(QStringLiteral("pragma data_version")).toString() + QLatin1Char('/') +
-               FData.SelectValue(QStringLiteral("select total_changes()")).toString();
+        return FData.ChangeMark();
     } catch (const EDatabaseError&) {
         return QString();
     }
@@ -20,8 +19,8 @@ QString TAutoBackup::ContentMark() const {
 
 bool TAutoBackup::DueAtOpen() {
     FMark.clear();
-    // A base that cannot be written is nobody's work of the day.
-    if (!FData.IsConnected() || FData.IsReadOnly()) return false;
+    // A base that cannot be written is nobody's work of the day; a server keeps its own copies.
+    if (!FData.IsConnected() || FData.IsReadOnly() || FData.IsServerBase()) return false;
     FMark = ContentMark();
     return !Backup().HasCopyOn(DaysToDateTime(TClock::Now()).date());
 }

@@ -28,7 +28,7 @@ int Dictionary(TdmMain& data, const QString& table, const QString& column, const
         data.ExecSQL(QStringLiteral("insert into %1 (%2, Weight) values (?, ?)").arg(table, column), {name, weight});
     else
         data.ExecSQL(QStringLiteral("insert into %1 (%2) values (?)").arg(table, column), {name});
-    return data.SelectValue(QStringLiteral("select last_insert_rowid()")).toInt();
+    return static_cast<int>(data.LastInsertId());
 }
 
 struct TDemoJob {

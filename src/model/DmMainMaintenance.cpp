@@ -10,10 +10,12 @@
 #include "model/DmMain.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
+#include "storage/PgConnection.h"
 #include "storage/ProgramFolder.h"
 #include "storage/SyncToDisk.h"
 #include "storage/Prompt.h"
 #include "storage/Schema.h"
+#include "storage/ServerBase.h"
 #include "storage/TimeHelpers.h"
 #include "storage/TransactionScope.h"
 
@@ -142,6 +144,11 @@ void TdmMain::UpgradeBase() {
 }
 
 bool TdmMain::CompactOpenBase() {
+    if (IsServerBase()) {
+        Prompt().Inform(QStringLiteral("Базу на сервере сжимает и обслуживает сам сервер PostgreSQL (VACUUM), "
+                                       "программа её не сжимает."));
+        return false;
+    }
     CloseConnection();
     return CompactBase(TProgramFolder::ResolveBaseName(FSettings->GetDatabase()), QString(), GetPassword());
 }
@@ -241,6 +248,12 @@ void TdmMain::UpdateDemoDates() {
 
 bool TdmMain::CreateBase(const QString& fileName) {
     QString error;
+    if (TPgConnection::IsServerAddress(fileName)) {
+        if (CreateServerBase(fileName, error)) return true;
+        Prompt().Error(QStringLiteral("База на сервере не создана: ") + TPgConnection::DisplayAddress(fileName) +
+                       QStringLiteral("\n") + error);
+        return false;
+    }
     if (!CreateBaseFile(TProgramFolder::ResolveBaseName(fileName), error)) {
         Prompt().Error(QStringLiteral("При создании файла произошла ошибка, файл не создан") +
                        QStringLiteral("\n") + error);

@@ -55,7 +55,7 @@ TQueryPtr TdmMain::OpenDayPlacedJobs(int jobId, TDateTime date, TQueryPtr query)
         condition += QStringLiteral("and IDJob=? ");
         params << jobId;
     }
-    return OpenJobsWhere(condition, QStringLiteral("order by TimePlanExecution desc"), date, std::move(query), params);
+    return OpenJobsWhere(condition, QStringLiteral("order by TimePlanExecution desc, IDJob"), date, std::move(query), params);
 }
 
 TQueryPtr TdmMain::OpenDayUnplacedJobs(TDateTime date, TQueryPtr query) {

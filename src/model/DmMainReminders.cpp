@@ -92,10 +92,7 @@ void TdmMain::ReloadRemindersAfterRollback() {
 }
 
 QString TdmMain::DueListMark() {
-    // data_version moves with every commit of another connection, total_changes with every row
-    // this one wrote; both are read without touching a table.
-    return SelectValue(QStringLiteral("pragma data_version")).toString() + QLatin1Char('/') +
-           SelectValue(QStringLiteral("select total_changes()")).toString();
+    return ChangeMark();
 }
 
 void TdmMain::LoadDueReminders() {

@@ -57,10 +57,10 @@ void WriteJob(TMyQuery& row, const TJob& job) {
 
 TJobWriter::TJobWriter(TdmMain& data) : FValues(data), FData(data) {
     // An empty result over exactly the written columns holds the values while the rules apply.
-    data.OpenSQL(QStringLiteral("select %1 from Job where 0").arg(kColumns.join(QLatin1Char(','))), FValues);
+    data.OpenSQL(QStringLiteral("select %1 from Job where 0=1").arg(kColumns.join(QLatin1Char(','))), FValues);
     const QString marks = QStringList(kColumns.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    FInsert = std::make_unique<TSqliteStatement>(
-        data.Handle(), QStringLiteral("insert into Job (%1) values (%2)").arg(kColumns.join(QLatin1Char(',')), marks),
+    FInsert = data.Prepare(
+        QStringLiteral("insert into Job (%1) values (%2)").arg(kColumns.join(QLatin1Char(',')), marks),
         QVariantList(kColumns.size()));
 }
 

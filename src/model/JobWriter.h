@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "storage/MyQuery.h"
-#include "storage/SqliteStatement.h"
+#include "storage/BaseStatement.h"
 
 class TdmMain;
 class TJob;
@@ -30,7 +30,7 @@ public:
 private:
     TMyQuery FValues;
     TdmMain& FData;
-    std::unique_ptr<TSqliteStatement> FInsert;
+    std::unique_ptr<TBaseStatement> FInsert;
     // The job whose values are bound: copies of a series differ only in their date.
     std::unique_ptr<TJob> FBound;
 };

@@ -10,6 +10,8 @@
 #include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
 #include "storage/SqlFunctions.h"
+#include "storage/PgConnection.h"
+#include "storage/SqliteConnection.h"
 #include "storage/SqliteStatement.h"
 
 namespace {
@@ -51,11 +53,30 @@ TFormBaseData::TFormBaseData(QObject* parent) : QObject(parent) {
 
 TFormBaseData::~TFormBaseData() { CloseConnection(); }
 
-bool TFormBaseData::IsConnected() const { return FConnection.IsOpen(); }
+bool TFormBaseData::IsConnected() const { return FConnection && FConnection->IsOpen(); }
+
+sqlite3* TFormBaseData::Handle() const {
+    const auto* file = dynamic_cast<const TSqliteConnection*>(FConnection.get());
+    return file ? file->Handle() : nullptr;
+}
+
+TBaseConnection& TFormBaseData::Connection() {
+    if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
+    return *FConnection;
+}
+
+qint64 TFormBaseData::LastInsertId() { return Connection().LastInsertId(); }
+
+std::unique_ptr<TBaseStatement> TFormBaseData::Prepare(const QString& sql, const QVariantList& params) {
+    return Connection().Prepare(sql, params);
+}
+
+QString TFormBaseData::ChangeMark() { return Connection().ChangeMark(); }
 
 void TFormBaseData::CloseConnection() {
-    if (!FConnection.IsOpen()) return;
-    FConnection.Close();
+    if (!IsConnected()) return;
+    FConnection->Close();
+    FConnection.reset();
     FTransactionLevel = 0;
     FReadOnly = false;
     FTableInfo.clear();
@@ -71,29 +92,46 @@ void TFormBaseData::ConfigureConnection() {
     SelectValue(QStringLiteral("select count(*) from sqlite_master"));
 }
 
+void TFormBaseData::OpenFile() {
+    if (!QFileInfo(FDatabasePath).isFile()) throw EDatabaseError(QStringLiteral("Файл не найден: ") + FDatabasePath);
+    const bool readOnly = !CanWrite(FDatabasePath);
+    auto connection = std::make_unique<TSqliteConnection>();
+    connection->Open(FDatabasePath, readOnly, 10000);
+    FConnection = std::move(connection);
+    FReadOnly = readOnly;
+    try {
+        ConfigureConnection();
+    } catch (const EDatabaseError&) {
+        if (readOnly && IsWalBase(FDatabasePath))
+            throw EDatabaseError(QStringLiteral("База в режиме журнала WAL лежит в папке без права записи, "
+                                                "а такую базу нельзя открыть даже для чтения. Скопируйте файл "
+                                                "базы в папку с правом записи."));
+        throw;
+    }
+}
+
+void TFormBaseData::OpenServer() {
+    auto connection = std::make_unique<TPgConnection>();
+    connection->Open(FDatabasePath);
+    FConnection = std::move(connection);
+    // Reading the structure here makes a database that holds no base fail now.
+    TableInfo(QStringLiteral("Config"));
+}
+
 bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
     CloseConnection();
-    FDatabasePath = TProgramFolder::ResolveBaseName(fileName);
+    const bool server = TPgConnection::IsServerAddress(fileName);
+    FDatabasePath = server ? fileName.trimmed() : TProgramFolder::ResolveBaseName(fileName);
     bool connected = false;
     try {
-        if (!QFileInfo(FDatabasePath).isFile())
-            throw EDatabaseError(QStringLiteral("Файл не найден: ") + FDatabasePath);
-        const bool readOnly = !CanWrite(FDatabasePath);
-        FConnection.Open(FDatabasePath, readOnly, 10000);
-        FReadOnly = readOnly;
-        try {
-            ConfigureConnection();
-        } catch (const EDatabaseError&) {
-            if (readOnly && IsWalBase(FDatabasePath))
-                throw EDatabaseError(QStringLiteral("База в режиме журнала WAL лежит в папке без права записи, "
-                                                    "а такую базу нельзя открыть даже для чтения. Скопируйте файл "
-                                                    "базы в папку с правом записи."));
-            throw;
-        }
+        if (server)
+            OpenServer();
+        else
+            OpenFile();
         CheckBaseVersion();
         if (IsConnected()) {
             // A base that cannot be written keeps its journal mode: changing it is a write.
-            if (!FReadOnly) {
+            if (!FReadOnly && !server) {
                 QString journal = SelectValue(QStringLiteral("pragma journal_mode")).toString();
                 if (journal != QLatin1String("wal"))
                     journal = SelectValue(QStringLiteral("pragma journal_mode=wal")).toString();
@@ -108,8 +146,10 @@ bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
     } catch (const EDatabaseError& error) {
         // A failure after the base was accepted is reported but keeps the base open.
         if (!connected) CloseConnection();
-        Prompt().Error(QStringLiteral("Ошибка при открытии файла: ") + FDatabasePath + QLatin1Char('\n') +
-                       DescribeOpenError(error.Message()));
+        Prompt().Error((server ? QStringLiteral("Ошибка при открытии базы на сервере: ") +
+                                     TPgConnection::DisplayAddress(FDatabasePath)
+                               : QStringLiteral("Ошибка при открытии файла: ") + FDatabasePath) +
+                       QLatin1Char('\n') + DescribeOpenError(error.Message()));
     }
     return IsConnected();
 }
@@ -139,18 +179,18 @@ TMyQuery& TFormBaseData::OpenSQL(const QString& sql, TMyQuery& query, const QVar
 }
 
 int TFormBaseData::ExecSQL(const QString& sql, const QVariantList& params) {
-    if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
-    return FConnection.Exec(sql, params);
+    return Connection().Exec(sql, params);
 }
 
 QVariant TFormBaseData::SelectValue(const QString& sql, const QVariantList& params) {
-    if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
-    return FConnection.Value(sql, params);
+    return Connection().Value(sql, params);
 }
 
 void TFormBaseData::BeginTrans() {
-    ExecSQL(FTransactionLevel == 0 ? QStringLiteral("begin immediate")
-                                   : QStringLiteral("savepoint level%1").arg(FTransactionLevel));
+    if (FTransactionLevel == 0)
+        Connection().BeginWrite();
+    else
+        ExecSQL(QStringLiteral("savepoint level%1").arg(FTransactionLevel));
     ++FTransactionLevel;
 }
 
@@ -176,17 +216,8 @@ const TTableInfo& TFormBaseData::TableInfo(const QString& table) {
     const QString key = table.toLower();
     auto found = FTableInfo.constFind(key);
     if (found != FTableInfo.cend()) return *found;
-    TTableInfo info;
-    if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
-    QList<QVariant> rows;
-    TSqliteStatement(Handle(), QStringLiteral("select name, pk from pragma_table_info(?)"), {table}).ReadAll(rows);
-    for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
-        const QString column = rows[i].toString();
-        info.Columns.insert(column.toLower(), column);
-        if (rows[i + 1].toInt() == 1) info.KeyColumn = column;
-    }
+    const TTableInfo info = Connection().ReadTableInfo(table);
     if (info.Columns.isEmpty()) throw EDatabaseError(QStringLiteral("Нет таблицы ") + table);
-    info.Name = table;
     return *FTableInfo.insert(key, info);
 }
 

@@ -10,7 +10,7 @@
 
 #include "storage/DayCount.h"
 #include "storage/MyQuery.h"
-#include "storage/SqliteConnection.h"
+#include "storage/BaseConnection.h"
 #include "storage/TableInfo.h"
 
 class TPrompt;
@@ -26,8 +26,11 @@ public:
 
     // Opens a base; relative names resolve against the program folder. Any failure is reported
     // as "Ошибка при открытии файла: " + the resolved path, and leaves no connection open. A base
-    // whose file or folder cannot be written is opened for reading only, with a notice.
+    // whose file or folder cannot be written is opened for reading only, with a notice. A server
+    // address (a postgresql:// URI or settings such as "service=zaro") opens a base on a server.
     bool OpenDatabaseFile(const QString& fileName);
+    // Whether the open base lives on a database server rather than in a file.
+    bool IsServerBase() const { return FConnection && FConnection->IsServer(); }
     bool IsConnected() const;
     bool IsReadOnly() const { return FReadOnly; }
 
@@ -39,9 +42,14 @@ public:
     void CloseConnection();
     // Full path of the open base, or of the last one tried.
     const QString& DatabasePath() const { return FDatabasePath; }
-    sqlite3* Handle() const { return FConnection.Handle(); }
+    // The SQLite handle of a file base; null for a server base or when no base is open.
+    sqlite3* Handle() const;
     // The key of the row the last insert made.
-    qint64 LastInsertId() const { return FConnection.LastInsertId(); }
+    qint64 LastInsertId();
+    // A statement read row by row or run again and again with other values.
+    std::unique_ptr<TBaseStatement> Prepare(const QString& sql, const QVariantList& params = {});
+    // A text that changes whenever the base's data may have changed.
+    QString ChangeMark();
 
     std::unique_ptr<TMyQuery> CreateQuery();
     // Opens a query; outside values go in params and are bound to the '?' in the text.
@@ -81,8 +89,11 @@ protected:
 
 private:
     void ConfigureConnection();
+    void OpenFile();
+    void OpenServer();
+    TBaseConnection& Connection();
 
-    TSqliteConnection FConnection;
+    std::unique_ptr<TBaseConnection> FConnection;
     QString FDatabasePath;
     int FTransactionLevel = 0;
     bool FReadOnly = false;

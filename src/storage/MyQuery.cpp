@@ -4,7 +4,6 @@
 
 #include "storage/DatabaseError.h"
 #include "storage/FormBaseData.h"
-#include "storage/SqliteStatement.h"
 
 TMyQuery::TMyQuery(TFormBaseData& owner) : FOwner(owner) {}
 
@@ -17,12 +16,12 @@ void TMyQuery::Open() {
     Close();
     if (!FOwner.IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
     // Straight on the handle: the driver's row cache would keep a second copy of every value.
-    TSqliteStatement statement(FOwner.Handle(), FSQL, FParams);
-    FFieldNames = statement.ColumnNames();
+    const auto statement = FOwner.Prepare(FSQL, FParams);
+    FFieldNames = statement->ColumnNames();
     const int count = static_cast<int>(FFieldNames.size());
     // Walking backwards lets the first of two equal names win, as joins expect.
     for (int i = count - 1; i >= 0; --i) FFieldIndex.insert(FFieldNames[i].toLower(), i);
-    FRowCount = statement.ReadAll(FValues);
+    FRowCount = statement->ReadAll(FValues);
     FState = TState::Browse;
     FRecNo = 0;
 }

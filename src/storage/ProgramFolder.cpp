@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "storage/PgConnection.h"
+
 namespace {
 QString& Override() {
     static QString path;
@@ -54,6 +56,8 @@ QString TProgramFolder::Path() {
 }
 
 QString TProgramFolder::ResolveBaseName(const QString& name) {
+    // A base on a server is named by its address, which is no path.
+    if (TPgConnection::IsServerAddress(name)) return name.trimmed();
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isRelativePath(path)) path = QDir(Path()).filePath(path);
@@ -64,6 +68,7 @@ QString TProgramFolder::ResolveBaseName(const QString& name) {
 }
 
 QString TProgramFolder::StoredBaseName(const QString& fullPath) {
+    if (TPgConnection::IsServerAddress(fullPath)) return fullPath.trimmed();
     const QString relative = QDir(Path()).relativeFilePath(fullPath);
     return QDir::isRelativePath(relative) ? relative : QDir::cleanPath(fullPath);
 }

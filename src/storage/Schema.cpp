@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <filesystem>
 
@@ -91,6 +92,30 @@ QString DeletionLogStatement() {
     return QStringLiteral("create table %1 (IDDeletion integer primary key autoincrement, "
                           "DeletedAt real, Program integer, Description text, DeletedRows text)")
         .arg(kDeletionLogTable);
+}
+
+QStringList ServerSchemaStatements() {
+    static const QRegularExpression integer(QStringLiteral("\\binteger\\b"));
+    static const QRegularExpression real(QStringLiteral("\\breal\\b"));
+    QStringList statements{
+        QStringLiteral("create function zaro_fold(t text) returns text language sql immutable strict parallel safe "
+                       "as $$select pg_catalog.translate(pg_catalog.lower(t collate \"ru-RU-x-icu\"), 'ё', 'е')$$"),
+        QStringLiteral("create function zaro_like(t text, p text) returns boolean language sql immutable strict "
+                       "parallel safe as $$select pg_catalog.textlike(zaro_fold(t), zaro_fold(p))$$"),
+        QStringLiteral("create function zaro_not_like(t text, p text) returns boolean language sql immutable strict "
+                       "parallel safe as $$select pg_catalog.textnlike(zaro_fold(t), zaro_fold(p))$$"),
+        QStringLiteral("create operator ~~ (leftarg=text, rightarg=text, function=zaro_like)"),
+        QStringLiteral("create operator !~~ (leftarg=text, rightarg=text, function=zaro_not_like)"),
+    };
+    for (QString statement : SchemaStatements()) {
+        if (statement.startsWith(QLatin1String("pragma "))) continue;
+        statement.replace(QLatin1String("integer primary key autoincrement"),
+                          QLatin1String("bigserial primary key"));
+        statement.replace(integer, QStringLiteral("bigint"));
+        statement.replace(real, QStringLiteral("double precision"));
+        statements << statement;
+    }
+    return statements;
 }
 
 bool CreateBaseFile(const QString& path, QString& error) {

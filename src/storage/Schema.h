@@ -25,6 +25,10 @@ QStringList SchemaStatements();
 inline const QString kDeletionLogTable = QStringLiteral("DeletionLog");
 QString DeletionLogStatement();
 
+// The same structure for a PostgreSQL database, with the functions and operators that give the
+// server the program's Russian order and its like (case and "ё" ignored).
+QStringList ServerSchemaStatements();
+
 // Creates a new empty base at path. The file is written under a temporary name beside it and
 // renamed into place only when complete; an existing file is never overwritten.
 bool CreateBaseFile(const QString& path, QString& error);

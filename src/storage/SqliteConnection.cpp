@@ -35,12 +35,42 @@ void TSqliteConnection::Close() {
     FDb = nullptr;
 }
 
-int TSqliteConnection::Exec(const QString& sql, const QVariantList& params) {
-    return TSqliteStatement(FDb, sql, params).Run();
+std::unique_ptr<TBaseStatement> TSqliteConnection::Prepare(const QString& sql, const QVariantList& params) {
+    return std::make_unique<TSqliteStatement>(FDb, sql, params);
 }
 
-QVariant TSqliteConnection::Value(const QString& sql, const QVariantList& params) {
-    return TSqliteStatement(FDb, sql, params).FirstValue();
+qint64 TSqliteConnection::LastInsertId() { return sqlite3_last_insert_rowid(FDb); }
+
+QString TSqliteConnection::ChangeMark() {
+    // data_version moves with every commit of another connection, total_changes with every row
+    // this one wrote; both are read without touching a table.
+    return Value(QStringLiteral("pragma data_version")).toString() + QLatin1Char('/') +
+           Value(QStringLiteral("select total_changes()")).toString();
 }
 
-qint64 TSqliteConnection::LastInsertId() const { return sqlite3_last_insert_rowid(FDb); }
+TTableInfo TSqliteConnection::ReadTableInfo(const QString& table) {
+    TTableInfo info;
+    QList<QVariant> rows;
+    TSqliteStatement(FDb, QStringLiteral("select name, pk from pragma_table_info(?)"), {table}).ReadAll(rows);
+    for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
+        const QString column = rows[i].toString();
+        info.Columns.insert(column.toLower(), column);
+        if (rows[i + 1].toInt() == 1) info.KeyColumn = column;
+    }
+    if (!info.Columns.isEmpty()) info.Name = table;
+    return info;
+}
+
+qint64 TSqliteConnection::KeyCounter(const TTableInfo& table) {
+    return Value(QStringLiteral("select seq from sqlite_sequence where name=? collate nocase"), {table.Name}).toLongLong();
+}
+
+void TSqliteConnection::SetKeyCounter(const TTableInfo& table, qint64 value) {
+    Exec(QStringLiteral("delete from sqlite_sequence where name=? collate nocase"), {table.Name});
+    if (value > 0) Exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {table.Name, value});
+}
+
+bool TSqliteConnection::HasNoTables() {
+    return Value(QStringLiteral("select count(*) from sqlite_master where type='table' and name not like 'sqlite%'"))
+               .toLongLong() == 0;
+}

@@ -3,29 +3,35 @@
 #include <QString>
 #include <QVariant>
 
+#include "storage/BaseConnection.h"
+
 struct sqlite3;
 
-// The one open SQLite file behind the data module: what the rest of the program asks of the
-// engine (open, run a statement, read one value, the last new row's key) and nothing more.
-class TSqliteConnection {
+// An SQLite file as the open base.
+class TSqliteConnection : public TBaseConnection {
 public:
     TSqliteConnection() = default;
-    ~TSqliteConnection();
+    ~TSqliteConnection() override;
     TSqliteConnection(const TSqliteConnection&) = delete;
     TSqliteConnection& operator=(const TSqliteConnection&) = delete;
 
     // Opens an existing file; a second program on it waits up to busyTimeoutMs for a write to
     // finish instead of failing. Throws EDatabaseError when the engine refuses.
     void Open(const QString& path, bool readOnly, int busyTimeoutMs);
-    void Close();
-    bool IsOpen() const { return FDb != nullptr; }
+    void Close() override;
+    bool IsOpen() const override { return FDb != nullptr; }
+    bool IsServer() const override { return false; }
     sqlite3* Handle() const { return FDb; }
 
-    // Runs a statement and returns the number of rows it changed.
-    int Exec(const QString& sql, const QVariantList& params = {});
-    // First column of the first row, or an invalid value when there is no row.
-    QVariant Value(const QString& sql, const QVariantList& params = {});
-    qint64 LastInsertId() const;
+    std::unique_ptr<TBaseStatement> Prepare(const QString& sql, const QVariantList& params) override;
+    qint64 LastInsertId() override;
+    // The write lock is taken before the first read, so a read-compare-write loses no other update.
+    void BeginWrite() override { Exec(QStringLiteral("begin immediate")); }
+    QString ChangeMark() override;
+    TTableInfo ReadTableInfo(const QString& table) override;
+    qint64 KeyCounter(const TTableInfo& table) override;
+    void SetKeyCounter(const TTableInfo& table, qint64 value) override;
+    bool HasNoTables() override;
 
 private:
     sqlite3* FDb = nullptr;

@@ -69,16 +69,20 @@ QStringList TSqliteStatement::ColumnNames() const {
     return names;
 }
 
-int TSqliteStatement::ReadAll(QList<QVariant>& rows) {
-    const int count = sqlite3_column_count(FStatement);
-    int read = 0;
-    for (;;) {
-        const int rc = sqlite3_step(FStatement);
-        if (rc == SQLITE_DONE) return read;
-        if (rc != SQLITE_ROW) Fail();
-        for (int i = 0; i < count; ++i) rows.append(ColumnValue(i));
-        ++read;
-    }
+bool TSqliteStatement::Step() {
+    const int rc = sqlite3_step(FStatement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail();
+    return false;
+}
+
+qint64 TSqliteStatement::Int64(int column) const { return sqlite3_column_int64(FStatement, column); }
+
+double TSqliteStatement::Double(int column) const { return sqlite3_column_double(FStatement, column); }
+
+QByteArrayView TSqliteStatement::Utf8(int column) const {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(FStatement, column) : 0);
 }
 
 QVariant TSqliteStatement::ColumnValue(int column) const {
@@ -96,13 +100,6 @@ QVariant TSqliteStatement::ColumnValue(int column) const {
     default:
         return QVariant();
     }
-}
-
-QVariant TSqliteStatement::FirstValue() {
-    const int rc = sqlite3_step(FStatement);
-    if (rc == SQLITE_DONE) return QVariant();
-    if (rc != SQLITE_ROW) Fail();
-    return sqlite3_column_count(FStatement) > 0 ? ColumnValue(0) : QVariant();
 }
 
 int TSqliteStatement::Run() {

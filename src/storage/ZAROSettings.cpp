@@ -82,7 +82,10 @@ void TZAROSettings::SaveToRegistry(QSettings& registry) {
 
 void TZAROSettings::LoadFromIni(QSettings& ini) {
     TADOSettings::LoadFromIni(ini);
-    FDatabase = ini.value(kDefaults + QStringLiteral("Database"), GetDefaultDatabase()).toString();
+    // A server address may name several hosts, which the ini format reads as a list.
+    const QVariant database = ini.value(kDefaults + QStringLiteral("Database"), GetDefaultDatabase());
+    FDatabase = database.typeId() == QMetaType::QStringList ? database.toStringList().join(QLatin1Char(','))
+                                                            : database.toString();
     ReadTime(ini, QStringLiteral("DefaultTimeStart"), DefaultTimeStart);
     ReadTime(ini, QStringLiteral("DefaultTimeEnd"), DefaultTimeEnd);
     ReadTime(ini, QStringLiteral("MinJobDurationForShowInWorkDay"), MinJobDurationForShowInWorkDay);

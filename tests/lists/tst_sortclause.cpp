@@ -62,12 +62,12 @@ void TestSortClause::jobListOrder_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("descending");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no field") << "" << false << "order by JobDate, Weight desc, JobSettingDate";
+    QTest::newRow("no field") << "" << false << "order by JobDate, Weight desc, JobSettingDate, Job.IDJob";
     QTest::newRow("a name in the Russian order") << "PlanJob" << true
-                                                 << "order by PlanJob collate RUSSIAN desc, JobDate, Weight desc, JobSettingDate";
+                                                 << "order by PlanJob collate RUSSIAN desc, JobDate, Weight desc, JobSettingDate, Job.IDJob";
     QTest::newRow("other columns as they are") << "TimePlanExecution" << false
-                                               << "order by TimePlanExecution, JobDate, Weight desc, JobSettingDate";
-    QTest::newRow("importance by its weight") << "NameImportance" << false << "order by Weight desc, JobDate, JobSettingDate";
+                                               << "order by TimePlanExecution, JobDate, Weight desc, JobSettingDate, Job.IDJob";
+    QTest::newRow("importance by its weight") << "NameImportance" << false << "order by Weight desc, JobDate, JobSettingDate, Job.IDJob";
 }
 
 void TestSortClause::jobListOrder() {

@@ -10,5 +10,5 @@ int InsertRow(TdmMain& data, const QString& table, const QVariantMap& values) {
                      .arg(table, columns.join(QLatin1Char(',')),
                           QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                  values.values());
-    return data.SelectValue(QStringLiteral("select last_insert_rowid()")).toInt();
+    return static_cast<int>(data.LastInsertId());
 }

@@ -107,7 +107,7 @@ QString TBashCompletion::Text() {
     *)
       case "${said[0]} ${said[1]}" in
         'base import') _filedir mdb ;;
-        'base backup' | 'base restore') _filedir zaro ;;
+        'base backup' | 'base restore' | 'base copy') _filedir zaro ;;
         'export ics') _filedir ics ;;
       esac
       ;;

@@ -6,6 +6,7 @@
 #include "storage/BaseBackup.h"
 #include "storage/Clock.h"
 #include "storage/FileSizeText.h"
+#include "storage/PgConnection.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Prompt.h"
 
@@ -21,6 +22,9 @@ int TCommandLine::RunBaseBackup(TdmMain& data) {
     const QString action = FArgs.Word(1);
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
+    if (TPgConnection::IsServerAddress(data.Settings().GetDatabase()))
+        return Fail(QStringLiteral("Копии базы на сервере снимает сам сервер (pg_dump), а в файл её переносит "
+                                   "команда «zaro base copy»."));
     const TBaseBackup backup = BackupOf(data);
     if (!QFileInfo(backup.BasePath()).isFile()) return Fail(QStringLiteral("Файл не найден: ") + backup.BasePath());
     const QDateTime now = DaysToDateTime(TClock::Now());

@@ -3,19 +3,21 @@
 #include "model/DmMain.h"
 #include "storage/DatabaseError.h"
 #include "storage/DefaultIni.h"
+#include "storage/PgConnection.h"
 #include "storage/ProgramFolder.h"
 
 int TCommandLine::RunBase(TdmMain& data) {
     if (FArgs.Word(1) == QLatin1String("path") && FArgs.Words().size() == 2) {
-        FOut << TProgramFolder::ResolveBaseName(data.Settings().GetDatabase()) << '\n';
+        FOut << TPgConnection::DisplayAddress(TProgramFolder::ResolveBaseName(data.Settings().GetDatabase())) << '\n';
         return 0;
     }
     if (FArgs.Word(1) == QLatin1String("import")) return RunBaseImport(data);
+    if (FArgs.Word(1) == QLatin1String("copy")) return RunBaseCopy();
     if (QStringList{QStringLiteral("backup"), QStringLiteral("backups"), QStringLiteral("restore")}.contains(FArgs.Word(1)))
         return RunBaseBackup(data);
     if (FArgs.Word(1) != QLatin1String("create") || FArgs.Words().size() != 2)
         return Usage(QStringLiteral("base create [--demo] | base path | base import СТАРАЯ.mdb [НОВАЯ] | "
-                                    "base backup [ФАЙЛ] | base backups | base restore КОПИЯ"));
+                                    "base copy ОТКУДА КУДА | base backup [ФАЙЛ] | base backups | base restore КОПИЯ"));
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no", "demo"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
     const QString name = data.Settings().GetDatabase();
@@ -30,6 +32,6 @@ int TCommandLine::RunBase(TdmMain& data) {
     }
     if (!WriteDefaultIni())
         FErr << QStringLiteral("Файл настроек %1 не записан.\n").arg(data.Settings().GetIniFileName());
-    FOut << TProgramFolder::ResolveBaseName(name) << '\n';
+    FOut << TPgConnection::DisplayAddress(TProgramFolder::ResolveBaseName(name)) << '\n';
     return 0;
 }

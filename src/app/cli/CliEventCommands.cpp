@@ -102,7 +102,7 @@ int TCommandLine::RunEvents(TdmMain& data) {
             sql += QStringLiteral(" where TypeofEvent=?");
             params << types.first();
         }
-        TCliRows rows(data.Handle(),
+        TCliRows rows(data,
                       sql + QStringLiteral(" order by MonthEvent, DayEvent, ") +
                           NameOrderTerm(QStringLiteral("NameEvent")) + QStringLiteral(", IDEvent"),
                       params);

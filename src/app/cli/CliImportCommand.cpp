@@ -4,6 +4,7 @@
 #include "model/DmMain.h"
 #include "storage/OldBaseImport.h"
 #include "storage/OldBaseImportReport.h"
+#include "storage/PgConnection.h"
 #include "storage/ProgramFolder.h"
 
 int TCommandLine::RunBaseImport(TdmMain& data) {
@@ -11,6 +12,9 @@ int TCommandLine::RunBaseImport(TdmMain& data) {
     if (!CheckWordCount(4)) return 2;
     const QStringList unknown = FArgs.Unknown({"home", "base", "yes", "no"});
     if (!unknown.isEmpty()) return Usage(QStringLiteral("лишние параметры ") + unknown.join(' '));
+    if (TPgConnection::IsServerAddress(FArgs.Word(3)))
+        return Fail(QStringLiteral("Старая база переносится в файл; на сервер его затем переносит команда "
+                                   "«zaro base copy ФАЙЛ АДРЕС»."));
     const QString oldPath = QDir::current().absoluteFilePath(FArgs.Word(2));
     const QString newPath =
         FArgs.Word(3).isEmpty() ? QString() : QDir::current().absoluteFilePath(FArgs.Word(3));

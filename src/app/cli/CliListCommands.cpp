@@ -44,7 +44,7 @@ int TCommandLine::RunJobs(TdmMain& data) {
         params << FilterToLikePattern(filter.contains(QLatin1Char('*')) ? filter : QLatin1Char('*') + filter + QLatin1Char('*'));
     }
     // Row by row from the engine to the output: memory stays flat whatever the period.
-    TCliRows jobs(data.Handle(), sql + QStringLiteral(" order by Job.JobDate, Job.TimePlanStart, Job.IDJob"), params);
+    TCliRows jobs(data, sql + QStringLiteral(" order by Job.JobDate, Job.TimePlanStart, Job.IDJob"), params);
     enum { cId, cDate, cTitle, cStart, cStartIsPlan, cPlan, cFact, cCompleted, cTask, cTaskName, cCustomer, cProject };
 
     if (FArgs.Flag(QStringLiteral("json"))) {
@@ -152,7 +152,7 @@ int TCommandLine::RunTasks(TdmMain& data) {
                         (byAttention ? QStringLiteral("order by L.koefvnim desc, L.IDTask")
                                      : QStringLiteral("order by L.NameTask collate RUSSIAN, L.IDTask"));
     enum { cId, cName, cPercent, cParent, cPlanDone, cFactDone, cEffort, cAttention, cPlanStart, cFactStart };
-    TCliRows tasks(data.Handle(), sql, params);
+    TCliRows tasks(data, sql, params);
 
     if (FArgs.Flag(QStringLiteral("json"))) {
         TCliOutput out(FOut);

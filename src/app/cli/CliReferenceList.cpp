@@ -72,7 +72,7 @@ int TCommandLine::RunReferences(TdmMain& data, TReferenceKind kind) {
     if (!CheckWordCount(1)) return 2;
     if (!OpenBase(data)) return 1;
     const TReferenceListing listing = ListingOf(kind);
-    TCliRows rows(data.Handle(),
+    TCliRows rows(data,
                   listing.Select + QStringLiteral(" order by ") + NameOrderTerm(listing.OrderColumn) +
                       QStringLiteral(", ") + listing.Key,
                   {});

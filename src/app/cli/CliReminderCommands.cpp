@@ -24,7 +24,7 @@ struct TReminderLine {
 QList<TReminderLine> AllReminders(TdmMain& data) {
     QList<TReminderLine> lines;
     TCliRows rows(
-        data.Handle(),
+        data,
         QStringLiteral(
             "select Reminder.idReminder, Reminder.DateTimeReminder, Reminder.FIDJob, "
             "Reminder.TextReminder, Job.PlanJob from Reminder left join Job on "
@@ -41,7 +41,7 @@ QList<TReminderLine> AllReminders(TdmMain& data) {
 QList<TReminderLine> DueReminders(TdmMain& data) {
     data.LoadDueReminders();
     QHash<int, int> jobs;
-    TCliRows rows(data.Handle(),
+    TCliRows rows(data,
                   QStringLiteral("select idReminder, FIDJob from Reminder where "
                                  "DateTimeReminder<=? and FIDJob is not null"),
                   {TClock::Today() + 1});

@@ -171,7 +171,7 @@ int TCommandLine::RunJobReport(TdmMain& data) {
     QVariantList params;
     QStringList lines = JobListStatement(JobReportListFilter(filter), JobListOrder(), params);
     lines[0] = kJobReportColumns;
-    TCliRows jobs(data.Handle(), lines.join(QLatin1Char('\n')), params);
+    TCliRows jobs(data, lines.join(QLatin1Char('\n')), params);
     enum {
         cId,
         cDate,

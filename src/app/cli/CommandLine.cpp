@@ -8,6 +8,7 @@
 #include "model/ReferenceUse.h"
 #include "storage/ConsolePrompt.h"
 #include "storage/DatabaseError.h"
+#include "storage/PgConnection.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Schema.h"
 
@@ -41,6 +42,7 @@ bool TCommandLine::IsBaseFile(const QString& word) {
 
 QString TCommandLine::WindowBase(const TCliArguments& arguments, const QString& workingFolder) {
     QString name = arguments.Value(QStringLiteral("base"));
+    if (TPgConnection::IsServerAddress(name)) return name.trimmed();
     if (name.isEmpty() && IsBaseFileWord(arguments, workingFolder)) name = arguments.Word(0);
     return name.isEmpty() ? name : QDir::cleanPath(QDir(workingFolder).absoluteFilePath(name));
 }
@@ -88,6 +90,7 @@ bool TCommandLine::CheckWordCount(int count) {
 QString TCommandLine::BaseOption(const TCliArguments& arguments) {
     // As every command-line tool does, a relative name means one in the current directory.
     const QString name = arguments.Value(QStringLiteral("base"));
+    if (TPgConnection::IsServerAddress(name)) return name.trimmed();
     return name.isEmpty() || !QDir::isRelativePath(name) ? name : QDir::current().absoluteFilePath(name);
 }
 

@@ -46,6 +46,7 @@ private:
     int RunBase(TdmMain& data);
     // An old .mdb base carried into a new base, which then becomes the configured one.
     int RunBaseImport(TdmMain& data);
+    int RunBaseCopy();
     // The base's copies: take one now, list them, or put one back.
     int RunBaseBackup(TdmMain& data);
     int RunDay(TdmMain& data);

@@ -92,6 +92,11 @@ void TFormMain::ActionSettingsExecute() {
 }
 
 void TFormMain::ActionCompactExecute() {
+    // A server base is the server's to compact: the data module says so and nothing closes.
+    if (FData.IsServerBase()) {
+        FData.CompactOpenBase();
+        return;
+    }
     if (!FData.Prompt().Confirm(QStringLiteral("Сжать базу данных? На время сжатия база будет закрыта."))) return;
     // What the base takes on the disk: the file and its journal.
     const QString path = FData.DatabasePath();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+#include "storage/BaseConnection.h"
+#include "storage/PgSql.h"
+
+struct pg_conn;
+
+// A PostgreSQL database as the open base, through libpq. The address is a connection URI
+// (postgresql://user@host:port/base?sslmode=…) or key=value settings such as "service=zaro";
+// a password comes from libpq's own sources (~/.pgpass, PGPASSWORD, the service file).
+class TPgConnection : public TBaseConnection {
+public:
+    TPgConnection() = default;
+    ~TPgConnection() override;
+    TPgConnection(const TPgConnection&) = delete;
+    TPgConnection& operator=(const TPgConnection&) = delete;
+
+    // Connects; throws EDatabaseError with a Russian text when the server refuses or wants a
+    // password it was not given.
+    void Open(const QString& address);
+    void Close() override;
+    bool IsOpen() const override { return FConnection != nullptr; }
+    bool IsServer() const override { return true; }
+
+    std::unique_ptr<TBaseStatement> Prepare(const QString& sql, const QVariantList& params) override;
+    qint64 LastInsertId() override;
+    // Writers of one base take turns, as on a file: read, compare and write see no other writer.
+    void BeginWrite() override;
+    QString ChangeMark() override;
+    TTableInfo ReadTableInfo(const QString& table) override;
+    qint64 KeyCounter(const TTableInfo& table) override;
+    void SetKeyCounter(const TTableInfo& table, qint64 value) override;
+    bool HasNoTables() override;
+
+    // Whether an address names a server base rather than a file.
+    static bool IsServerAddress(const QString& address);
+    // The address with any password in it left out, for messages.
+    static QString DisplayAddress(const QString& address);
+
+private:
+    pg_conn* FConnection = nullptr;
+    QHash<QString, std::shared_ptr<const TPgSql>> FTranslated;
+};

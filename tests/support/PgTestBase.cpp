@@ -1,0 +1,69 @@
+#include "support/PgTestBase.h"
+
+#include <libpq-fe.h>
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+// Runs one statement on the base at address; the error text is empty on success.
+QString RunOn(const QString& address, const QString& sql) {
+    PGconn* connection = PQconnectdb(address.toUtf8().constData());
+    QString error;
+    if (PQstatus(connection) != CONNECTION_OK) {
+        error = QString::fromUtf8(PQerrorMessage(connection));
+    } else {
+        PGresult* result = PQexec(connection, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            error = QString::fromUtf8(PQresultErrorMessage(result));
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return error.trimmed();
+}
+
+}  // namespace
+
+TPgTestBase::TPgTestBase() {
+    FServer = qEnvironmentVariable("ZARO_TEST_PG");
+    if (FServer.isEmpty()) {
+        FSkipReason = QStringLiteral("ZARO_TEST_PG is not set: no PostgreSQL server for this test");
+        return;
+    }
+    static QAtomicInt counter;
+    FName = QStringLiteral("zaro_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    const QString error = RunOn(FServer, QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(FName));
+    if (!error.isEmpty()) {
+        FSkipReason = QStringLiteral("the PostgreSQL server of ZARO_TEST_PG refused a new database: ") + error;
+        FName.clear();
+        return;
+    }
+    QUrl url(FServer);
+    url.setPath(QLatin1Char('/') + FName);
+    FAddress = url.toString();
+}
+
+TPgTestBase::~TPgTestBase() {
+    if (FName.isEmpty()) return;
+    const QString error = RunOn(FServer, QStringLiteral("drop database if exists %1 with (force)").arg(FName));
+    if (!error.isEmpty()) qWarning("Test database %s not dropped: %s", qPrintable(FName), qPrintable(error));
+}
+
+QString TPgTestBase::PasswordLogin() const {
+    const QString login = QStringLiteral("zaro_password");
+    Exec(QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname='%1') then "
+                        "create role %1 login password 'secret'; end if; end $$").arg(login));
+    Exec(QStringLiteral("grant select, insert, update, delete on all tables in schema public to ") + login);
+    Exec(QStringLiteral("grant usage on all sequences in schema public to ") + login);
+    return login;
+}
+
+bool TPgTestBase::Exec(const QString& sql) const {
+    const QString error = RunOn(FAddress, sql);
+    if (!error.isEmpty()) qWarning("%s: %s", qPrintable(sql), qPrintable(error));
+    return error.isEmpty();
+}
