@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev
-  postgresql-15 libqt6sql6-psql libpq-dev
+  postgresql-15 libqt6sql6-psql
   libqt6opengl6-dev libxlsxwriter-dev mdbtools-dev mdbtools libical-dev libbenchmark-dev xvfb xauth fonts-dejavu-core unzip
   openbox trayer xdotool x11-utils x11-xserver-utils dbus-daemon python3 python3-openpyxl
   dpkg-dev file lintian desktop-file-utils appstream bash-completion man-db shared-mime-info libglib2.0-bin)

@@ -1,12 +1,15 @@
 #include "storage/PgConnection.h"
 
-#include <libpq-fe.h>
-
+#include <QAtomicInt>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "storage/DatabaseError.h"
+#include "storage/PgAddress.h"
 #include "storage/PgError.h"
 #include "storage/PgStatement.h"
 
@@ -15,7 +18,10 @@ namespace {
 // The key of the lock that lets one writer at a time into a base (the base's application id).
 constexpr qint64 kWriteLock = 1514230351;
 
-void IgnoreNotice(void*, const char*) {}
+QString NewConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("zaro-pg-%1").arg(counter.fetchAndAddRelaxed(1));
+}
 
 }  // namespace
 
@@ -49,24 +55,38 @@ QString TPgConnection::DisplayAddress(const QString& address) {
 
 void TPgConnection::Open(const QString& address) {
     Close();
-    PGconn* connection = PQconnectdb(address.trimmed().toUtf8().constData());
-    if (PQstatus(connection) != CONNECTION_OK) {
-        QString text;
-        if (PQconnectionNeedsPassword(connection))
-            text = QStringLiteral("Сервер базы просит пароль, а его нет. Программа пароль не хранит: укажите его "
-                                  "в файле ~/.pgpass, в переменной PGPASSWORD или в файле служб PostgreSQL.");
-        else
-            text = QStringLiteral("Нет связи с сервером базы.\n(") +
-                   QString::fromUtf8(PQerrorMessage(connection)).trimmed() + QLatin1Char(')');
-        PQfinish(connection);
+    const QString name = NewConnectionName();
+    QString text;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!database.isValid()) {
+            text = QStringLiteral("Нет связи с сервером базы: не установлен драйвер Qt для PostgreSQL (пакет "
+                                  "libqt6sql6-psql).");
+        } else {
+            ApplyPgAddress(database, address);
+            if (!database.open()) {
+                const QString words = database.lastError().databaseText().trimmed();
+                if (words.contains(QLatin1String("no password supplied")) || words.contains(QLatin1String("fe_sendauth")))
+                    text = QStringLiteral("Сервер базы просит пароль, а его нет. Программа пароль не хранит: укажите его "
+                                          "в файле ~/.pgpass, в переменной PGPASSWORD или в файле служб PostgreSQL.");
+                else
+                    text = QStringLiteral("Нет связи с сервером базы.\n(") + words + QLatin1Char(')');
+            } else {
+                // Integers and numbers of any size come as the server's text, read here without loss.
+                database.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            }
+        }
+    }
+    if (!text.isEmpty()) {
+        QSqlDatabase::removeDatabase(name);
         throw EDatabaseError(text);
     }
-    PQsetNoticeProcessor(connection, IgnoreNotice, nullptr);
-    FConnection = connection;
+    FQueries = std::make_shared<TPgQueries>(name);
     try {
-        if (PQsetClientEncoding(connection, "UTF8") != 0) throw PgError(connection, nullptr);
-        // The base's own like (case and "ё" ignored) comes before the built-in one of the catalogue.
-        Exec(QStringLiteral("select set_config('search_path', '\"$user\", public, pg_catalog', false)"));
+        // The base's own like (case and "ё" ignored) comes before the built-in one of the catalogue;
+        // the server's notices are not the user's business.
+        Exec(QStringLiteral("select set_config('search_path', '\"$user\", public, pg_catalog', false), "
+                            "set_config('client_min_messages', 'error', false)"));
     } catch (const EDatabaseError&) {
         Close();
         throw;
@@ -74,21 +94,26 @@ void TPgConnection::Open(const QString& address) {
 }
 
 void TPgConnection::Close() {
-    if (!FConnection) return;
-    PQfinish(FConnection);
-    FConnection = nullptr;
+    if (!FQueries) return;
+    const QString name = FQueries->ConnectionName();
+    QSqlDatabase::database(name, false).close();
+    // The server frees the prepared statements with the session: the driver goes first, so that
+    // the queries left do not ask it to (the connection may be lost already).
+    QSqlDatabase::removeDatabase(name);
+    FQueries->Close();
+    FQueries.reset();
     FTranslated.clear();
 }
 
 std::unique_ptr<TBaseStatement> TPgConnection::Prepare(const QString& sql, const QVariantList& params) {
-    if (!FConnection) throw EDatabaseError(QStringLiteral("База данных не открыта"));
+    if (!FQueries) throw EDatabaseError(QStringLiteral("База данных не открыта"));
     auto found = FTranslated.constFind(sql);
     if (found == FTranslated.cend()) {
         // The program runs a few hundred different statements at most; a built one is kept.
         if (FTranslated.size() > 2000) FTranslated.clear();
         found = FTranslated.insert(sql, std::make_shared<const TPgSql>(TPgSql::Translate(sql)));
     }
-    return std::make_unique<TPgStatement>(FConnection, *found, params);
+    return std::make_unique<TPgStatement>(FQueries, *found, params);
 }
 
 qint64 TPgConnection::LastInsertId() { return Value(QStringLiteral("select lastval()")).toLongLong(); }

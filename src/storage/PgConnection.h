@@ -5,11 +5,10 @@
 #include <memory>
 
 #include "storage/BaseConnection.h"
+#include "storage/PgQueries.h"
 #include "storage/PgSql.h"
 
-struct pg_conn;
-
-// A PostgreSQL database as the open base, through libpq. The address is a connection URI
+// A PostgreSQL database as the open base, through Qt's QPSQL driver. The address is a connection URI
 // (postgresql://user@host:port/base?sslmode=…) or key=value settings such as "service=zaro";
 // a password comes from libpq's own sources (~/.pgpass, PGPASSWORD, the service file).
 class TPgConnection : public TBaseConnection {
@@ -23,7 +22,7 @@ public:
     // password it was not given.
     void Open(const QString& address);
     void Close() override;
-    bool IsOpen() const override { return FConnection != nullptr; }
+    bool IsOpen() const override { return FQueries != nullptr; }
     bool IsServer() const override { return true; }
 
     std::unique_ptr<TBaseStatement> Prepare(const QString& sql, const QVariantList& params) override;
@@ -42,6 +41,6 @@ public:
     static QString DisplayAddress(const QString& address);
 
 private:
-    pg_conn* FConnection = nullptr;
+    std::shared_ptr<TPgQueries> FQueries;
     QHash<QString, std::shared_ptr<const TPgSql>> FTranslated;
 };

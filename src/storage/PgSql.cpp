@@ -158,7 +158,7 @@ TPgSql TPgSql::Translate(const QString& sql) {
     // The server rounds a number cast to an integer; SQLite cuts it to its whole part.
     text.replace(whole, QStringLiteral(R"(trunc(\1)::bigint)"));
     text = SqliteNullOrder(text);
-    result.Text = text.toUtf8();
+    result.Text = text;
     AddSpellings(sql, result.Spelling);
     for (auto it = SchemaSpellings().cbegin(); it != SchemaSpellings().cend(); ++it)
         if (!result.Spelling.contains(it.key())) result.Spelling.insert(it.key(), it.value());

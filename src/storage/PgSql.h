@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -9,7 +8,7 @@
 // number said the server's way. Spelling gives each lower-case name of the statement and of the
 // base's structure its spelling, for the names of result columns.
 struct TPgSql {
-    QByteArray Text;
+    QString Text;
     int ParameterCount = 0;
     QHash<QString, QString> Spelling;
 

@@ -2,20 +2,19 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSqlQuery>
 #include <memory>
 
 #include "storage/BaseStatement.h"
+#include "storage/PgQueries.h"
 #include "storage/PgSql.h"
 
-struct pg_conn;
-struct pg_result;
-
-// One statement on a PostgreSQL connection, its values bound as parameters ($1, $2…). Integers go
-// to the server as bigint and numbers as double precision; texts and NULL take the type the
-// statement gives them. The whole result is read at the first step.
+// One statement on a QPSQL connection, its values bound as parameters ($1, $2…). Integers go to
+// the server as bigint and numbers as double precision; texts and NULL take the type the statement
+// gives them. The whole result is read at the first step.
 class TPgStatement : public TBaseStatement {
 public:
-    TPgStatement(pg_conn* connection, std::shared_ptr<const TPgSql> sql, const QVariantList& params);
+    TPgStatement(std::shared_ptr<TPgQueries> queries, std::shared_ptr<const TPgSql> sql, const QVariantList& params);
     ~TPgStatement() override;
     TPgStatement(const TPgStatement&) = delete;
     TPgStatement& operator=(const TPgStatement&) = delete;
@@ -31,13 +30,17 @@ public:
 
 private:
     void Execute() const;
-    const char* Text(int column) const;
+    // The statement's text with the type of every integer and number bound to it.
+    QString TypedText() const;
+    void Release() const;
 
-    pg_conn* FConnection;
+    std::shared_ptr<TPgQueries> FQueries;
     std::shared_ptr<const TPgSql> FSql;
-    QList<unsigned int> FTypes;
-    QList<QByteArray> FValues;
-    QList<bool> FNull;
-    mutable pg_result* FResult = nullptr;
-    mutable int FRow = -1;
+    QVariantList FValues;
+    mutable std::unique_ptr<QSqlQuery> FQuery;
+    mutable QString FQueryText;
+    mutable QList<int> FTypes;
+    mutable bool FExecuted = false;
+    mutable bool FOnRow = false;
+    mutable QList<QByteArray> FUtf8;
 };

@@ -1,28 +1,33 @@
 #include "support/PgTestBase.h"
 
-#include <libpq-fe.h>
-
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QtTest>
+
+#include "storage/PgAddress.h"
 
 namespace {
 
 // Runs one statement on the base at address; the error text is empty on success.
 QString RunOn(const QString& address, const QString& sql) {
-    PGconn* connection = PQconnectdb(address.toUtf8().constData());
+    static QAtomicInt connections;
+    const QString name = QStringLiteral("zaro-test-pg-%1").arg(connections.fetchAndAddRelaxed(1));
     QString error;
-    if (PQstatus(connection) != CONNECTION_OK) {
-        error = QString::fromUtf8(PQerrorMessage(connection));
-    } else {
-        PGresult* result = PQexec(connection, sql.toUtf8().constData());
-        const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            error = QString::fromUtf8(PQresultErrorMessage(result));
-        PQclear(result);
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        ApplyPgAddress(database, address);
+        if (!database.open()) {
+            error = database.lastError().text();
+        } else {
+            QSqlQuery query(database);
+            if (!query.exec(sql)) error = query.lastError().text();
+        }
     }
-    PQfinish(connection);
+    QSqlDatabase::removeDatabase(name);
     return error.trimmed();
 }
 
