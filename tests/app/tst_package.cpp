@@ -121,9 +121,10 @@ void TestPackage::dependenciesAreComputedFromTheProgramsAndNameWhatTheyLoad() {
     QStringList names;
     for (const QString& item : depends.split(QStringLiteral(", "))) names << item.section(QLatin1Char(' '), 0, 0);
     // Libraries as dpkg-shlibdeps finds them, with versions, and what the programs load without
-    // linking it: Qt's own Russian texts.
+    // linking it: Qt's own Russian texts and its PostgreSQL driver.
     for (const char* name : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6svg6", "libsqlite3-0", "libmdb3",
-                             "libxlsxwriter4", "libical3", "qt6-translations-l10n"})
+                             "libxlsxwriter4", "libical3", "qt6-translations-l10n", "libqt6sql6",
+                             "libqt6sql6-psql"})
         QVERIFY2(names.contains(QString::fromLatin1(name)), qPrintable(depends));
     QVERIFY2(depends.contains(QRegularExpression(QStringLiteral("libqt6core6 \\(>= [^)]+\\)"))), qPrintable(depends));
 }
