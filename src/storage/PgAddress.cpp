@@ -6,12 +6,15 @@
 
 namespace {
 
-QString Decoded(QStringView text) { return QUrl::fromPercentEncoding(text.toUtf8()); }
+QString Decoded(QStringView text) {
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
 
 // A value in libpq's key=value form. The driver turns every ';' of its options into a space.
 QString Quoted(const QString& value) {
     QString text = value;
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
@@ -22,7 +25,8 @@ void SplitHost(QStringView spec, QStringList& hosts, QStringList& ports) {
     if (spec.startsWith(QLatin1Char('['))) {
         const qsizetype close = spec.indexOf(QLatin1Char(']'));
         host = close < 0 ? spec.mid(1) : spec.mid(1, close - 1);
-        if (close >= 0 && spec.mid(close + 1).startsWith(QLatin1Char(':'))) port = spec.mid(close + 2);
+        if (close >= 0 && spec.mid(close + 1).startsWith(QLatin1Char(':')))
+            port = spec.mid(close + 2);
     } else if (const qsizetype colon = spec.lastIndexOf(QLatin1Char(':')); colon >= 0) {
         host = spec.left(colon);
         port = spec.mid(colon + 1);
@@ -43,7 +47,8 @@ void ApplyPgAddress(QSqlDatabase& database, const QString& address) {
     QStringView rest = QStringView(text).mid(scheme + 3);
     QStringList options;
     if (const qsizetype question = rest.indexOf(QLatin1Char('?')); question >= 0) {
-        for (QStringView pair : rest.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        for (QStringView pair :
+             rest.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
             const qsizetype equals = pair.indexOf(QLatin1Char('='));
             const QString key = Decoded(equals < 0 ? pair : pair.left(equals));
             const QString value = equals < 0 ? QString() : Decoded(pair.mid(equals + 1));
@@ -66,7 +71,8 @@ void ApplyPgAddress(QSqlDatabase& database, const QString& address) {
     QStringList ports;
     for (QStringView spec : rest.split(QLatin1Char(',')))
         if (!rest.isEmpty()) SplitHost(spec, hosts, ports);
-    if (!hosts.isEmpty() && !hosts.join(QString()).isEmpty()) database.setHostName(hosts.join(QLatin1Char(',')));
+    if (!hosts.isEmpty() && !hosts.join(QString()).isEmpty())
+        database.setHostName(hosts.join(QLatin1Char(',')));
     if (ports.size() == 1 && !ports.first().isEmpty()) {
         bool number = false;
         const int port = ports.first().toInt(&number);

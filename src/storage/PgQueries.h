@@ -10,7 +10,7 @@
 // the same text: preparing costs a trip to the server, and the server frees them only when the
 // session ends, never in the middle of a failed transaction.
 class TPgQueries {
-public:
+  public:
     explicit TPgQueries(QString connectionName) : FConnectionName(std::move(connectionName)) {}
 
     const QString& ConnectionName() const { return FConnectionName; }
@@ -23,7 +23,7 @@ public:
     // Drops the kept queries once the connection is gone; queries given back later are dropped.
     void Close();
 
-private:
+  private:
     QString FConnectionName;
     bool FOpen = true;
     std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> FIdle;

@@ -12,30 +12,35 @@
 namespace {
 
 // Type oids of the server's catalogue.
-constexpr int kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+constexpr int kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
 
-bool IsInteger(int type) { return type == kInt8 || type == kInt2 || type == kInt4 || type == kOid; }
-bool IsFloat(int type) { return type == kFloat4 || type == kFloat8; }
+bool IsInteger(int type) {
+    return type == kInt8 || type == kInt2 || type == kInt4 || type == kOid;
+}
+bool IsFloat(int type) {
+    return type == kFloat4 || type == kFloat8;
+}
 
 QVariant BoundValue(const QVariant& value) {
     if (value.isNull()) return QVariant(QMetaType::fromType<QString>());
     switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return QVariant(static_cast<qlonglong>(value.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QVariant(value.toDouble());
-    default:
-        return QVariant(value.toString());
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return QVariant(static_cast<qlonglong>(value.toLongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QVariant(value.toDouble());
+        default:
+            return QVariant(value.toString());
     }
 }
 
@@ -44,11 +49,14 @@ QVariant BoundValue(const QVariant& value) {
 TPgStatement::TPgStatement(std::shared_ptr<TPgQueries> queries, std::shared_ptr<const TPgSql> sql,
                            const QVariantList& params)
     : FQueries(std::move(queries)), FSql(std::move(sql)), FValues(FSql->ParameterCount) {
-    if (params.size() != FSql->ParameterCount) throw EDatabaseError(QStringLiteral("Неверное число параметров запроса"));
+    if (params.size() != FSql->ParameterCount)
+        throw EDatabaseError(QStringLiteral("Неверное число параметров запроса"));
     for (int i = 0; i < params.size(); ++i) Bind(i, params[i]);
 }
 
-TPgStatement::~TPgStatement() { Release(); }
+TPgStatement::~TPgStatement() {
+    Release();
+}
 
 void TPgStatement::Release() const {
     if (FQuery && !FQueryText.isEmpty()) FQueries->Give(FQueryText, std::move(FQuery));
@@ -58,7 +66,9 @@ void TPgStatement::Release() const {
     FOnRow = false;
 }
 
-void TPgStatement::Bind(int index, const QVariant& value) { FValues[index] = BoundValue(value); }
+void TPgStatement::Bind(int index, const QVariant& value) {
+    FValues[index] = BoundValue(value);
+}
 
 QString TPgStatement::TypedText() const {
     const QString& text = FSql->Text;
@@ -101,7 +111,9 @@ void TPgStatement::Execute() const {
     if (!FQueries->IsOpen()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
     if (FValues.isEmpty()) {
         // A statement without values (begin, commit, a change of structure) goes as it stands.
-        if (!FQuery) FQuery = std::make_unique<QSqlQuery>(QSqlDatabase::database(FQueries->ConnectionName(), false));
+        if (!FQuery)
+            FQuery = std::make_unique<QSqlQuery>(
+                QSqlDatabase::database(FQueries->ConnectionName(), false));
         if (!FQuery->exec(FSql->Text)) throw PgError(FQuery->lastError());
     } else {
         const QString text = TypedText();
@@ -154,7 +166,8 @@ QVariant TPgStatement::ColumnValue(int column) const {
     if (type == kBool) return QVariant(static_cast<qlonglong>(value.toBool() ? 1 : 0));
     if (type == kNumeric) {
         const QString digits = value.toString();
-        if (digits.contains(QLatin1Char('.')) || digits.contains(QLatin1Char('e')) || digits.contains(QLatin1Char('N')))
+        if (digits.contains(QLatin1Char('.')) || digits.contains(QLatin1Char('e')) ||
+            digits.contains(QLatin1Char('N')))
             return QVariant(digits.toDouble());
         return QVariant(digits.toLongLong());
     }
@@ -166,14 +179,16 @@ qint64 TPgStatement::Int64(int column) const {
     if (value.isNull()) return 0;
     if (value.typeId() == QMetaType::LongLong) return value.toLongLong();
     if (value.typeId() == QMetaType::Double) return static_cast<qint64>(value.toDouble());
-    // A text is read as far as it is a number, as SQLite reads it; a number is cut to its whole part.
+    // A text is read as far as it is a number, as SQLite reads it; a number is cut to its whole
+    // part.
     return static_cast<qint64>(std::strtod(value.toString().toUtf8().constData(), nullptr));
 }
 
 double TPgStatement::Double(int column) const {
     const QVariant value = ColumnValue(column);
     if (value.isNull()) return 0;
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double) return value.toDouble();
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double)
+        return value.toDouble();
     return std::strtod(value.toString().toUtf8().constData(), nullptr);
 }
 
@@ -184,7 +199,8 @@ QByteArrayView TPgStatement::Utf8(int column) const {
     if (text.isNull()) {
         const QVariant value = FQuery->value(column);
         if (value.isNull()) return QByteArrayView();
-        text = FTypes.value(column) == kBool ? QByteArray(value.toBool() ? "t" : "f") : value.toString().toUtf8();
+        text = FTypes.value(column) == kBool ? QByteArray(value.toBool() ? "t" : "f")
+                                             : value.toString().toUtf8();
         if (text.isNull()) text = QByteArray("");
     }
     return QByteArrayView(text);

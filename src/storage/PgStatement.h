@@ -13,8 +13,9 @@
 // the server as bigint and numbers as double precision; texts and NULL take the type the statement
 // gives them. The whole result is read at the first step.
 class TPgStatement : public TBaseStatement {
-public:
-    TPgStatement(std::shared_ptr<TPgQueries> queries, std::shared_ptr<const TPgSql> sql, const QVariantList& params);
+  public:
+    TPgStatement(std::shared_ptr<TPgQueries> queries, std::shared_ptr<const TPgSql> sql,
+                 const QVariantList& params);
     ~TPgStatement() override;
     TPgStatement(const TPgStatement&) = delete;
     TPgStatement& operator=(const TPgStatement&) = delete;
@@ -28,7 +29,7 @@ public:
     int Run() override;
     void Bind(int index, const QVariant& value) override;
 
-private:
+  private:
     void Execute() const;
     // The statement's text with the type of every integer and number bound to it.
     QString TypedText() const;

@@ -8,7 +8,7 @@
 class TestPgAddress : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void splitsTheAddress_data();
     void splitsTheAddress();
 };
@@ -20,26 +20,33 @@ void TestPgAddress::splitsTheAddress_data() {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("options");
-    QTest::newRow("uri") << QStringLiteral("postgresql://anna@db.example:5433/zaro?sslmode=verify-full")
-                         << QStringLiteral("db.example") << 5433 << QStringLiteral("zaro") << QStringLiteral("anna")
-                         << QStringLiteral("sslmode='verify-full'");
-    QTest::newRow("two hosts") << QStringLiteral("postgres://anna@h1:1,h2:5432/zaro?connect_timeout=5&application_name=zaro")
-                               << QStringLiteral("h1,h2") << -1 << QStringLiteral("zaro") << QStringLiteral("anna")
-                               << QStringLiteral("connect_timeout='5' application_name='zaro' port='1,5432'");
-    QTest::newRow("socket folder") << QStringLiteral("postgresql://postgres@/zaro?host=/tmp/pg%20socket&port=5999")
-                                   << QString() << -1 << QStringLiteral("zaro") << QStringLiteral("postgres")
-                                   << QStringLiteral("host='/tmp/pg socket' port='5999'");
-    QTest::newRow("encoded host") << QStringLiteral("postgresql://%2Fvar%2Frun%2Fpostgresql/zaro") << QStringLiteral("/var/run/postgresql")
-                                  << -1 << QStringLiteral("zaro") << QString() << QString();
-    QTest::newRow("ipv6") << QStringLiteral("postgresql://[::1]:5432/zaro") << QStringLiteral("::1") << 5432
-                          << QStringLiteral("zaro") << QString() << QString();
-    QTest::newRow("quote in a value") << QStringLiteral("postgresql://h/zaro?application_name=o%27hara")
-                                      << QStringLiteral("h") << -1 << QStringLiteral("zaro") << QString()
-                                      << QStringLiteral("application_name='o\\'hara'");
-    QTest::newRow("service") << QStringLiteral(" service=zaro ") << QString() << -1 << QString() << QString()
-                             << QStringLiteral("service=zaro");
-    QTest::newRow("settings") << QStringLiteral("host=db.example port=5433 dbname=zaro") << QString() << -1 << QString()
-                              << QString() << QStringLiteral("host=db.example port=5433 dbname=zaro");
+    QTest::newRow("uri") << QStringLiteral(
+                                "postgresql://anna@db.example:5433/zaro?sslmode=verify-full")
+                         << QStringLiteral("db.example") << 5433 << QStringLiteral("zaro")
+                         << QStringLiteral("anna") << QStringLiteral("sslmode='verify-full'");
+    QTest::newRow("two hosts")
+        << QStringLiteral(
+               "postgres://anna@h1:1,h2:5432/zaro?connect_timeout=5&application_name=zaro")
+        << QStringLiteral("h1,h2") << -1 << QStringLiteral("zaro") << QStringLiteral("anna")
+        << QStringLiteral("connect_timeout='5' application_name='zaro' port='1,5432'");
+    QTest::newRow("socket folder")
+        << QStringLiteral("postgresql://postgres@/zaro?host=/tmp/pg%20socket&port=5999")
+        << QString() << -1 << QStringLiteral("zaro") << QStringLiteral("postgres")
+        << QStringLiteral("host='/tmp/pg socket' port='5999'");
+    QTest::newRow("encoded host") << QStringLiteral("postgresql://%2Fvar%2Frun%2Fpostgresql/zaro")
+                                  << QStringLiteral("/var/run/postgresql") << -1
+                                  << QStringLiteral("zaro") << QString() << QString();
+    QTest::newRow("ipv6") << QStringLiteral("postgresql://[::1]:5432/zaro") << QStringLiteral("::1")
+                          << 5432 << QStringLiteral("zaro") << QString() << QString();
+    QTest::newRow("quote in a value")
+        << QStringLiteral("postgresql://h/zaro?application_name=o%27hara") << QStringLiteral("h")
+        << -1 << QStringLiteral("zaro") << QString()
+        << QStringLiteral("application_name='o\\'hara'");
+    QTest::newRow("service") << QStringLiteral(" service=zaro ") << QString() << -1 << QString()
+                             << QString() << QStringLiteral("service=zaro");
+    QTest::newRow("settings") << QStringLiteral("host=db.example port=5433 dbname=zaro")
+                              << QString() << -1 << QString() << QString()
+                              << QStringLiteral("host=db.example port=5433 dbname=zaro");
 }
 
 void TestPgAddress::splitsTheAddress() {
@@ -50,7 +57,8 @@ void TestPgAddress::splitsTheAddress() {
     QFETCH(QString, user);
     QFETCH(QString, options);
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("address"));
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("address"));
         ApplyPgAddress(database, address);
         QCOMPARE(database.hostName(), host);
         QCOMPARE(database.port(), port);
