@@ -28,6 +28,10 @@ public:
     // Replaces the value bound to the index-th '?' (from 0) for the next run.
     virtual void Bind(int index, const QVariant& value) = 0;
 
+    // How a value bound to a '?' goes to the engine.
+    enum class TBoundKind { Null, Integer, Real, Bytes, Text };
+    static TBoundKind BoundKind(const QVariant& value);
+
     // Appends every row's values to rows; returns the number of rows read.
     int ReadAll(QList<QVariant>& rows);
     // The first column of the first row, or an invalid value when there is no row.

@@ -137,20 +137,13 @@ QString TPgConnection::ChangeMark() {
 }
 
 TTableInfo TPgConnection::ReadTableInfo(const QString& table) {
-    TTableInfo info;
     QList<QVariant> rows;
     Prepare(QStringLiteral("select a.attname, case when exists (select 1 from pg_index i where i.indrelid=a.attrelid "
                            "and i.indisprimary and a.attnum=any(i.indkey)) then 1 else 0 end from pg_attribute a "
                            "where a.attrelid=to_regclass(?) and a.attnum>0 and not a.attisdropped order by a.attnum"),
             {table})
         ->ReadAll(rows);
-    for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
-        const QString column = rows[i].toString();
-        info.Columns.insert(column.toLower(), column);
-        if (rows[i + 1].toInt() == 1) info.KeyColumn = column;
-    }
-    if (!info.Columns.isEmpty()) info.Name = table;
-    return info;
+    return TTableInfo::FromColumns(table, rows);
 }
 
 qint64 TPgConnection::KeyCounter(const TTableInfo& table) {

@@ -23,21 +23,12 @@ bool IsFloat(int type) {
 }
 
 QVariant BoundValue(const QVariant& value) {
-    if (value.isNull()) return QVariant(QMetaType::fromType<QString>());
-    switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Short:
-        case QMetaType::UShort:
+    switch (TBaseStatement::BoundKind(value)) {
+        case TBaseStatement::TBoundKind::Null:
+            return QVariant(QMetaType::fromType<QString>());
+        case TBaseStatement::TBoundKind::Integer:
             return QVariant(static_cast<qlonglong>(value.toLongLong()));
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case TBaseStatement::TBoundKind::Real:
             return QVariant(value.toDouble());
         default:
             return QVariant(value.toString());

@@ -49,16 +49,9 @@ QString TSqliteConnection::ChangeMark() {
 }
 
 TTableInfo TSqliteConnection::ReadTableInfo(const QString& table) {
-    TTableInfo info;
     QList<QVariant> rows;
     TSqliteStatement(FDb, QStringLiteral("select name, pk from pragma_table_info(?)"), {table}).ReadAll(rows);
-    for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
-        const QString column = rows[i].toString();
-        info.Columns.insert(column.toLower(), column);
-        if (rows[i + 1].toInt() == 1) info.KeyColumn = column;
-    }
-    if (!info.Columns.isEmpty()) info.Name = table;
-    return info;
+    return TTableInfo::FromColumns(table, rows);
 }
 
 qint64 TSqliteConnection::KeyCounter(const TTableInfo& table) {

@@ -22,32 +22,22 @@ TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql, const QVaria
 void TSqliteStatement::Bind(int index, const QVariant& value) {
     const int position = index + 1;
     int rc = SQLITE_OK;
-    switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
-    case QMetaType::UnknownType:
+    switch (BoundKind(value)) {
+    case TBoundKind::Null:
         rc = sqlite3_bind_null(FStatement, position);
         break;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case TBoundKind::Integer:
         rc = sqlite3_bind_int64(FStatement, position, value.toLongLong());
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case TBoundKind::Real:
         rc = sqlite3_bind_double(FStatement, position, value.toDouble());
         break;
-    case QMetaType::QByteArray: {
+    case TBoundKind::Bytes: {
         const QByteArray bytes = value.toByteArray();
         rc = sqlite3_bind_blob(FStatement, position, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
-    default: {
+    case TBoundKind::Text: {
         const QByteArray utf8 = value.toString().toUtf8();
         rc = sqlite3_bind_text(FStatement, position, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
         break;

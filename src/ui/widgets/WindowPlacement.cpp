@@ -111,7 +111,9 @@ bool TWindowPlacement::OuterGeometryKnown(const QWidget* window, qint64 shownMs)
                         QGuiApplication::platformName() != QLatin1String("xcb");
     const QSize least =
         window->minimumSizeHint().expandedTo(window->minimumSize()).expandedTo(QSize(2, 2));
-    const QSize size = window->frameGeometry().size();
+    // The native window's frame: the widget's copy of the frame margins can be stale, even
+    // impossible, right after the window manager framed the window.
+    const QSize size = handle->frameGeometry().size();
     return framed && size.width() >= least.width() && size.height() >= least.height();
 }
 
