@@ -79,7 +79,8 @@ QString TFormRestoreBackup::TakenText(const TBackupCopy& copy) {
 
 QString TFormRestoreBackup::Unavailable(const TBaseBackup& backup, bool readOnly) const {
     if (!QFileInfo(backup.BasePath()).isFile())
-        return QStringLiteral("База %1 не является файлом, поэтому копий у неё нет.").arg(backup.BasePath());
+        // A server's address may hold a password, so it is not repeated here.
+        return QStringLiteral("Эта база не является файлом, поэтому копий у неё нет.");
     if (FList.isEmpty())
         return QStringLiteral("Копий этой базы пока нет. Программа делает их в папке %1 раз в день, когда "
                               "открывает базу, и при выходе, если база изменилась.")

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void restoreFromACopyWithTheWindowOpen();
     void restoreDialogClosedOrRefused_data();
     void restoreDialogClosedOrRefused();
+    void restoreDialogOfAServerBaseShowsNoPassword();
 
 private:
     void WriteIni(TTestHome& home, const QString& key, const QString& value);
@@ -255,6 +256,16 @@ void TestFormMain::restoreDialogClosedOrRefused_data() {
     QTest::newRow("no copies") << "none";
     QTest::newRow("read-only base") << "read-only";
     QTest::newRow("damaged copy") << "damaged";
+}
+
+void TestFormMain::restoreDialogOfAServerBaseShowsNoPassword() {
+    TScriptedPrompt prompt;
+    const TBaseBackup backup(QStringLiteral("postgresql://anna:s3cret@db.office/zaro"), QString());
+    TFormRestoreBackup dialog(backup, false, prompt);
+    QString shown;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) shown += label->text();
+    QVERIFY2(shown.contains(QStringLiteral("не является файлом")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("s3cret")), qPrintable(shown));
 }
 
 void TestFormMain::restoreDialogClosedOrRefused() {
