@@ -53,25 +53,24 @@ TUndoDeletionControl::TUndoDeletionControl(TdmMain& data, QMainWindow* window)
     connect(&FData, &TdmMain::DeletionLogChanged, this, &TUndoDeletionControl::LogChanged);
 }
 
-void TUndoDeletionControl::Refresh() {
-    QString last;
+QString TUndoDeletionControl::ReadLast() {
     try {
-        last = TDeletionLog::Last(FData, TProgramKind::Window, &FNewestEntry);
+        return TDeletionLog::Last(FData, TProgramKind::Window, &FNewestEntry);
     } catch (const EDatabaseError&) {
-        // A base that cannot be read just now offers nothing to undo.
+        FNewestEntry = 0;
+        return QString();
     }
+}
+
+void TUndoDeletionControl::Refresh() {
+    const QString last = ReadLast();
     FAction->setEnabled(!last.isEmpty());
     if (last.isEmpty()) FNotice->hide();
 }
 
 void TUndoDeletionControl::LogChanged() {
     const int seen = FNewestEntry;
-    QString last;
-    try {
-        last = TDeletionLog::Last(FData, TProgramKind::Window, &FNewestEntry);
-    } catch (const EDatabaseError&) {
-        FNewestEntry = 0;
-    }
+    const QString last = ReadLast();
     FAction->setEnabled(!last.isEmpty());
     if (FNewestEntry > seen) ShowNotice(QStringLiteral("Удалено: %1 —").arg(last), true);
 }

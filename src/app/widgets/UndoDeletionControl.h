@@ -32,6 +32,9 @@ class TUndoDeletionControl : public QObject {
   private:
     // A deletion was noted or undone, by this program or, seen now, by another window.
     void LogChanged();
+    // The window's newest deletion, noting its entry; empty when there is none or the base cannot
+    // be read just now.
+    QString ReadLast();
     void ShowNotice(const QString& text, bool withUndo);
 
     TdmMain& FData;
