@@ -176,7 +176,7 @@ QWidget* TFormSettings::CreateBackupTab() {
     form->addRow(QStringLiteral("Хранить ежемесячных копий"), SpinBackupMonthly);
     auto* note = new QLabel(QStringLiteral("Копия базы делается раз в день, когда база открывается, и при выходе, "
                                            "если база изменилась. Старые копии удаляются после того, как новая "
-                                           "проверена. Вернуть базу к копии можно в меню Файл › База данных."));
+                                           "проверена. Вернуть базу к копии можно в меню «Файл\u00a0›\u00a0База данных»."));
     note->setWordWrap(true);
     form->addRow(note);
     ChooseFolder = [this](const QString& start) {

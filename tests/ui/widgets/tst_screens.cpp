@@ -49,7 +49,9 @@
 #include "model/DmMain.h"
 #include "storage/UserSettings.h"
 #include "setup/widgets/FormImportReport.h"
+#include "setup/widgets/FormRestoreBackup.h"
 #include "setup/widgets/FormSettings.h"
+#include "storage/BaseBackup.h"
 #include "reports/widgets/FormCalendarExport.h"
 #include "support/TestHome.h"
 #include "ui/widgets/WindowTitleWidth.h"
@@ -82,6 +84,16 @@ std::unique_ptr<QWidget> Settings(TdmMain& data, int tab) {
     form->SetSettings(&data.Settings());
     form->PageControl->setCurrentIndex(tab);
     return form;
+}
+
+// The restore window with two checked copies of the demonstration base to choose from.
+std::unique_ptr<QWidget> RestoreBackup(TdmMain& data) {
+    const TBaseBackup backup(data.DatabasePath());
+    for (const QDateTime& taken : {QDateTime(QDate(2026, 12, 1), QTime(9, 5)), QDateTime(QDate(2026, 12, 8), QTime(9, 2))}) {
+        QString error;
+        if (backup.Take(taken, error).isEmpty()) qWarning() << "no copy:" << error;
+    }
+    return std::make_unique<TFormRestoreBackup>(backup, false, data.Prompt());
 }
 
 std::unique_ptr<QWidget> Dictionary(TdmMain& data, std::unique_ptr<TMyQuery> query, const QList<TGridColumn>& columns) {
@@ -270,6 +282,8 @@ QList<TScreen> Screens() {
         {"TFormSettings-main", [](TdmMain& data) { return Settings(data, 0); }},
         {"TFormSettings-events", [](TdmMain& data) { return Settings(data, 1); }},
         {"TFormSettings-updates", [](TdmMain& data) { return Settings(data, 2); }},
+        {"TFormSettings-backup", [](TdmMain& data) { return Settings(data, 3); }},
+        {"TFormRestoreBackup", [](TdmMain& data) { return RestoreBackup(data); }},
         {"TFormDict-importance",
          [](TdmMain& data) {
              return Dictionary(data, data.OpenImportance(),
