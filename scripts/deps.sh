@@ -6,7 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config
   postgresql-15 libqt6sql6-psql
   libqt6opengl6-dev libxlsxwriter-dev mdbtools-dev mdbtools libical-dev libbenchmark-dev xvfb xauth fonts-dejavu-core unzip
   openbox trayer xdotool x11-utils x11-xserver-utils dbus-daemon python3 python3-openpyxl
-  dpkg-dev file lintian desktop-file-utils appstream bash-completion man-db shared-mime-info libglib2.0-bin)
+  dpkg-dev file lintian desktop-file-utils appstream bash-completion zsh man-db shared-mime-info libglib2.0-bin)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -1,12 +1,13 @@
-// Build step: writes the manual page and the bash completion from the table `zaro --help` prints.
+// Build step: writes the manual page and the bash and zsh completions from the table `zaro --help` prints.
 //
-//   zaro-docs MANPAGE BASH-COMPLETION
+//   zaro-docs MANPAGE BASH-COMPLETION ZSH-COMPLETION
 #include <cstdio>
 
 #include <QFile>
 
 #include "app/cli/BashCompletion.h"
 #include "app/cli/ManPage.h"
+#include "app/cli/ZshCompletion.h"
 
 namespace {
 bool Write(const char* path, const QString& text) {
@@ -16,11 +17,12 @@ bool Write(const char* path, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "zaro-docs MANPAGE BASH-COMPLETION\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "zaro-docs MANPAGE BASH-COMPLETION ZSH-COMPLETION\n");
         return 2;
     }
-    if (!Write(argv[1], TManPage::Text()) || !Write(argv[2], TBashCompletion::Text())) {
+    if (!Write(argv[1], TManPage::Text()) || !Write(argv[2], TBashCompletion::Text()) ||
+        !Write(argv[3], TZshCompletion::Text())) {
         std::fprintf(stderr, "zaro-docs: cannot write the files\n");
         return 1;
     }

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void baseFileAloneGoesToTheWindow();
     void bashCompletes_data();
     void bashCompletes();
+    void zshCompletes_data();
+    void zshCompletes();
 };
 
 void TestCliDocs::helpAndManualPageSayTheSame() {
@@ -150,6 +152,7 @@ void TestCliDocs::bashCompletes_data() {
     QTest::newRow("subcommands") << "zaro job " << QStringList{"add", "delete", "done", "set"};
     QTest::newRow("options of a subcommand") << "zaro job add --ti" << QStringList{"--title"};
     QTest::newRow("the undo") << "zaro un" << QStringList{"undo"};
+    QTest::newRow("the window's options") << "zaro --m" << QStringList{"--minimized"};
     QTest::newRow("a whole series deleted") << "zaro job delete 3 --se" << QStringList{"--series"};
     QTest::newRow("same options as add") << "zaro customer set 3 --pri" << QStringList{"--priority"};
     QTest::newRow("options of a command") << "zaro tasks --by" << QStringList{"--by-attention"};
@@ -186,6 +189,53 @@ void TestCliDocs::bashCompletes() {
     for (QString& word : offered)
         if (QFileInfo(dir.filePath(word)).isDir()) word += QLatin1Char('/');
     offered.sort();
+    QCOMPARE(offered, expected);
+}
+
+// zsh's completers are stood in for by functions that print what they were asked to offer: the
+// words given to compadd, and "files:" with the pattern given to _files.
+void TestCliDocs::zshCompletes_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("commands and base files") << "zaro jo" << QStringList{"files:*.zaro(-.)", "job", "jobs"};
+    QTest::newRow("after a global option") << "zaro --home /tmp ta" << QStringList{"files:*.zaro(-.)", "task", "tasks"};
+    QTest::newRow("subcommands") << "zaro job " << QStringList{"add", "delete", "done", "set"};
+    QTest::newRow("options of a subcommand") << "zaro job add --ti" << QStringList{"--title"};
+    QTest::newRow("a whole series deleted") << "zaro job delete 3 --se" << QStringList{"--series"};
+    QTest::newRow("same options as add") << "zaro customer set 3 --pri" << QStringList{"--priority"};
+    QTest::newRow("options of a command") << "zaro tasks --by" << QStringList{"--by-attention"};
+    QTest::newRow("global options") << "zaro day --h" << QStringList{"--help", "--home"};
+    QTest::newRow("after a flag") << "zaro --yes report " << QStringList{"jobs", "summary"};
+    QTest::newRow("base files") << "zaro --base " << QStringList{"files:*.zaro(-.)"};
+    QTest::newRow("base files after a command") << "zaro day --base p" << QStringList{"files:*.zaro(-.)"};
+    QTest::newRow("home folders") << "zaro --home " << QStringList{"files:-/"};
+    QTest::newRow("old bases") << "zaro base import " << QStringList{"files:*.mdb(-.)"};
+    QTest::newRow("the window too") << "zaro-gui --m" << QStringList{"--minimized"};
+}
+
+void TestCliDocs::zshCompletes() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, expected);
+    if (QStandardPaths::findExecutable(QStringLiteral("zsh")).isEmpty()) QSKIP("zsh is not installed");
+    QFile completion(QStringLiteral(ZARO_ZSH_COMPLETION));
+    QVERIFY(completion.open(QIODevice::ReadOnly));
+    QVERIFY(completion.readLine().startsWith("#compdef zaro zaro-gui"));
+    // The line as typed, split into words; the cursor at its end, on an empty word after a space.
+    const QString script = QStringLiteral(
+        "compadd() { while [[ $1 == -* && $1 != -- ]]; do shift; done; [[ $1 == -- ]] && shift; print -rl -- \"$@\"; }; "
+        "_files() { if [[ $1 == -g ]]; then print -r -- \"files:$2\"; else print -r -- \"files:$1\"; fi; }; "
+        "words=(${(z)1}); [[ $1 == *' ' ]] && words+=(''); CURRENT=${#words}; source %1")
+                               .arg(QStringLiteral(ZARO_ZSH_COMPLETION));
+    QProcess zsh;
+    zsh.start(QStringLiteral("zsh"), {"-f", "-c", script, "zsh", line});
+    QVERIFY(zsh.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(zsh.readAllStandardError()), QString());
+    QStringList offered = QString::fromUtf8(zsh.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // compadd offers only what matches the word typed so far.
+    const QString typed = line.endsWith(QLatin1Char(' ')) ? QString() : line.section(QLatin1Char(' '), -1);
+    offered.removeIf([&](const QString& word) { return !word.startsWith(QLatin1String("files:")) && !word.startsWith(typed); });
+    offered.sort();
+    offered.removeDuplicates();
     QCOMPARE(offered, expected);
 }
 

@@ -79,6 +79,7 @@ void TestInstall::installsEveryFileInItsPlace() {
         "share/man/man1/zaro.1.gz",
         "share/man/man1/zaro-gui.1.gz",
         "share/bash-completion/completions/zaro",
+        "share/zsh/vendor-completions/_zaro",
         "share/doc/zaro/copyright",
         "share/doc/zaro/changelog.gz",
     };
@@ -87,6 +88,8 @@ void TestInstall::installsEveryFileInItsPlace() {
     QVERIFY(!files.contains(QStringLiteral("bin/zaro-mdbread")));
     QCOMPARE(QFileInfo(FPrefix + QStringLiteral("/share/man/man1/zaro-gui.1.gz")).symLinkTarget(),
              FPrefix + QStringLiteral("/share/man/man1/zaro.1.gz"));
+    QCOMPARE(QFileInfo(FPrefix + QStringLiteral("/share/bash-completion/completions/zaro-gui")).symLinkTarget(),
+             FPrefix + QStringLiteral("/share/bash-completion/completions/zaro"));
 }
 
 void TestInstall::installedProgramsRunWithACleanEnvironment() {

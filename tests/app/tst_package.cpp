@@ -91,6 +91,7 @@ void TestPackage::packageHoldsTheProgramAndItsDesktopFiles() {
                              "./usr/share/icons/hicolor/scalable/apps/ru.zaro_organizer.ZARO.svg",
                              "./usr/share/icons/hicolor/48x48/apps/ru.zaro_organizer.ZARO.png",
                              "./usr/share/man/man1/zaro.1.gz", "./usr/share/bash-completion/completions/zaro",
+                             "./usr/share/zsh/vendor-completions/_zaro",
                              "./usr/share/doc/zaro/copyright"})
         QVERIFY2(contents.Out.contains(QLatin1Char(' ') + QLatin1String(path) + QLatin1Char('\n')) ||
                      contents.Out.contains(QLatin1Char(' ') + QLatin1String(path) + QLatin1String(" -> ")),
