@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "app/widgets/FormMain.h"
+#include "app/widgets/MainViews.h"
 #include "model/DmMain.h"
 #include "setup/widgets/DialogServerBase.h"
 #include "setup/widgets/FormBaseCopy.h"
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void copiesToANewFileAndRefusesItThen();
     void copiesToAServerBaseAndRefusesItThen();
     void wantsATarget();
+    void theWindowsCommandCopiesTheOpenBase();
 };
 
 namespace {
@@ -139,6 +142,35 @@ void TestFormBaseCopy::wantsATarget() {
     QTest::mouseClick(form.ButtonCopy(), Qt::LeftButton);
     QVERIFY(!form.IsCopying());
     QCOMPARE(form.LabelResult()->text(), QStringLiteral("Укажите, куда копировать базу: новый файл или базу на сервере."));
+}
+
+void TestFormBaseCopy::theWindowsCommandCopiesTheOpenBase() {
+    TTestHome home;
+    TdmMain& data = FilledBase(home);
+    TFormMain window(data, CreateMainView);
+    window.ConfirmExit = [] { return true; };
+    window.show();
+    window.OpenBase(false);
+    const QString target = home.Path(QStringLiteral("taken-home.zaro"));
+    QString source;
+    bool copied = false;
+    TModalScript script;
+    script.Then<TFormBaseCopy>([&](TFormBaseCopy* form) {
+        source = form->findChild<QLabel*>()->text();
+        QTest::keyClicks(form->EditTarget(), target);
+        copied = CopyAndWait(*form);
+        form->close();
+    });
+    script.Start();
+    window.ActionCopyBase->trigger();
+    QVERIFY2(script.Done() && script.Unexpected.isEmpty(), qPrintable(script.Unexpected.join('\n')));
+    QVERIFY(copied);
+    QCOMPARE(source, QStringLiteral("Копируется открытая база: ") + data.DatabasePath());
+    // The open base stays open, and the copy holds its rows.
+    QVERIFY(data.IsConnected());
+    TSqliteConnection copy;
+    copy.Open(target, true, 1000);
+    QCOMPARE(CustomersIn(copy), kCustomers);
 }
 
 QTEST_MAIN(TestFormBaseCopy)
