@@ -11,6 +11,7 @@
 #include "storage/ProgramFolder.h"
 #include "storage/SqlFunctions.h"
 #include "storage/PgConnection.h"
+#include "storage/ServerLogin.h"
 #include "storage/SqliteConnection.h"
 #include "storage/SqliteStatement.h"
 
@@ -112,7 +113,7 @@ void TFormBaseData::OpenFile() {
 
 void TFormBaseData::OpenServer() {
     auto connection = std::make_unique<TPgConnection>();
-    connection->Open(FDatabasePath);
+    TServerLogin::Open(*connection, FDatabasePath, Prompt());
     FConnection = std::move(connection);
     // Reading the structure here makes a database that holds no base fail now.
     TableInfo(QStringLiteral("Config"));

@@ -11,7 +11,9 @@
 #include "storage/DatabaseError.h"
 #include "storage/PgAddress.h"
 #include "storage/PgError.h"
+#include "storage/PasswordWanted.h"
 #include "storage/PgStatement.h"
+#include "storage/ServerPasswords.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ void TPgConnection::Open(const QString& address) {
     Close();
     const QString name = NewConnectionName();
     QString text;
+    enum class TLoginFailure { None, NoPassword, WrongPassword } failure = TLoginFailure::None;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         if (!database.isValid()) {
@@ -64,13 +67,20 @@ void TPgConnection::Open(const QString& address) {
                                   "libqt6sql6-psql).");
         } else {
             ApplyPgAddress(database, address);
+            if (database.password().isEmpty()) database.setPassword(TServerPasswords::Find(address));
             if (!database.open()) {
                 const QString words = database.lastError().databaseText().trimmed();
-                if (words.contains(QLatin1String("no password supplied")) || words.contains(QLatin1String("fe_sendauth")))
+                if (words.contains(QLatin1String("no password supplied")) || words.contains(QLatin1String("fe_sendauth"))) {
                     text = QStringLiteral("Сервер базы просит пароль, а его нет. Программа пароль не хранит: укажите его "
                                           "в файле ~/.pgpass, в переменной PGPASSWORD или в файле служб PostgreSQL.");
-                else
+                    failure = TLoginFailure::NoPassword;
+                } else {
                     text = QStringLiteral("Нет связи с сервером базы.\n(") + words + QLatin1Char(')');
+                    // The server's own words, in English or in Russian.
+                    if (words.contains(QLatin1String("password authentication failed")) ||
+                        words.contains(QStringLiteral("проверку подлинности (по паролю)")))
+                        failure = TLoginFailure::WrongPassword;
+                }
             } else {
                 // Integers and numbers of any size come as the server's text, read here without loss.
                 database.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -79,6 +89,7 @@ void TPgConnection::Open(const QString& address) {
     }
     if (!text.isEmpty()) {
         QSqlDatabase::removeDatabase(name);
+        if (failure != TLoginFailure::None) throw EPasswordWanted(text, failure == TLoginFailure::WrongPassword);
         throw EDatabaseError(text);
     }
     FQueries = std::make_shared<TPgQueries>(name);

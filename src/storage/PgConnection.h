@@ -18,8 +18,9 @@ public:
     TPgConnection(const TPgConnection&) = delete;
     TPgConnection& operator=(const TPgConnection&) = delete;
 
-    // Connects; throws EDatabaseError with a Russian text when the server refuses or wants a
-    // password it was not given.
+    // Connects; throws EDatabaseError with a Russian text when the server refuses, EPasswordWanted
+    // when it wants a password it was not given or did not take the one given. A password the user
+    // typed for this address in this program (TServerPasswords) goes before libpq's own sources.
     void Open(const QString& address);
     void Close() override;
     bool IsOpen() const override { return FQueries != nullptr; }

@@ -21,6 +21,9 @@ public:
                                 TMsgButton defaultButton, TMsgKind kind) = 0;
     // Asks for a date and time; false when the user cancels.
     virtual bool AskDateTime(const QString& caption, const QString& label, TDateTime& value) = 0;
+    // Asks for a secret such as a password, hidden as it is typed; false when the user gives none.
+    // Nothing is asked where no one can answer.
+    virtual bool AskSecret(const QString& /*caption*/, const QString& /*label*/, QString& /*value*/) { return false; }
     // Opens the editor of a record; true when the user saved it.
     virtual bool EditObject(TCustomObject& object) = 0;
 

@@ -25,6 +25,15 @@ bool TScriptedPrompt::AskDateTime(const QString& caption, const QString& label, 
     return true;
 }
 
+bool TScriptedPrompt::AskSecret(const QString& caption, const QString& label, QString& value) {
+    All << caption + QLatin1Char('|') + label;
+    SecretQuestions << label;
+    if (Secrets.empty()) return false;
+    value = Secrets.front();
+    Secrets.pop_front();
+    return true;
+}
+
 bool TScriptedPrompt::EditObject(TCustomObject& object) { return Editor ? Editor(object) : false; }
 
 void TScriptedPrompt::ProgressStart(const QString& caption, int) {

@@ -14,6 +14,7 @@ public:
                         TMsgKind kind) override;
     bool AskDateTime(const QString& caption, const QString& label, TDateTime& value) override;
     bool EditObject(TCustomObject& object) override;
+    bool AskSecret(const QString& caption, const QString& label, QString& value) override;
     void ProgressStart(const QString& caption, int maximum) override;
     void ProgressStep(int position) override { LastProgress = position; }
     void ProgressLabel(const QString& text) override { Progress << text; }
@@ -23,6 +24,8 @@ public:
     // Queued answers; a question with nothing queued takes its default button.
     std::deque<TMsgButton> Answers;
     std::deque<TDateTime> Dates;
+    // Queued secrets (passwords); a secret asked for with nothing queued is not given.
+    std::deque<QString> Secrets;
     std::function<bool(TCustomObject&)> Editor;
 
     QStringList Messages;
@@ -31,6 +34,7 @@ public:
     QList<TMsgButton> Defaults;
     QStringList Progress;
     QList<TDateTime> AskedDates;  // the date each date question offered
+    QStringList SecretQuestions;  // the label of each secret asked for
     int LastProgress = 0;
     bool ProgressOpen = false;
 

@@ -69,6 +69,8 @@ public:
     QAction* ActionNewRemind;
     QAction* ActionListTask;
     QAction* ActionOpen;
+    QAction* ActionOpenServer;
+    QAction* ActionCopyBase;
     QAction* ActionCreate;
     QAction* ActionUpdateDateinDemo;
     QAction* ActionRestoreBackup;
@@ -107,6 +109,10 @@ public:
     std::function<void(int mode)> ShowEventsWindow;
 
     void ActionOpenExecute();
+    // A base on a server, entered as its server, port, base and user, opened as a chosen file is.
+    void ActionOpenServerExecute();
+    // The open base copied to a new file or an empty base on a server, in a progress window.
+    void ActionCopyBaseExecute();
     void ActionNewTaskExecute();
     void ActionNewRemindExecute();
     void ActionEventsExecute();

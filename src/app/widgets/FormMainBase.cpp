@@ -8,6 +8,8 @@
 
 #include "calendar/widgets/FrameCalendarView.h"
 #include "model/DmMain.h"
+#include "setup/widgets/DialogServerBase.h"
+#include "setup/widgets/FormBaseCopy.h"
 #include "setup/widgets/FormImport.h"
 #include "setup/widgets/FormRestoreBackup.h"
 #include "setup/widgets/FormSettings.h"
@@ -47,6 +49,17 @@ void TFormMain::ActionOpenExecute() {
     if (!ChooseBaseFile(QStringLiteral("open"), path)) return;
     if (QFileInfo(path).suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0) OpenOldBase(path);
     else OpenChosenBase(path);
+}
+
+void TFormMain::ActionOpenServerExecute() {
+    TDialogServerBase dialog(TDialogServerBase::TPurpose::Open, FData.Prompt(), this);
+    if (FData.IsServerBase()) dialog.SetAddress(FData.DatabasePath());
+    if (dialog.exec() == QDialog::Accepted) OpenChosenBase(dialog.Address());
+}
+
+void TFormMain::ActionCopyBaseExecute() {
+    TFormBaseCopy dialog(FData.DatabasePath(), FData.Prompt(), this);
+    dialog.exec();
 }
 
 void TFormMain::OpenOldBase(const QString& mdbPath) {

@@ -38,6 +38,12 @@ void TFormMain::CreateActions() {
                             &TFormMain::ActionListTaskExecute);
     ActionListTask->setToolTip(QStringLiteral("Список задач"));
     ActionOpen = action("ActionOpen", QStringLiteral("Открыть"), "document-open", "base-open", &TFormMain::ActionOpenExecute);
+    ActionOpenServer = action("ActionOpenServer", QStringLiteral("Открыть на сервере…"), "network-server", "base-open",
+                              &TFormMain::ActionOpenServerExecute);
+    ActionOpenServer->setToolTip(QStringLiteral("Открыть базу на сервере PostgreSQL"));
+    ActionCopyBase = action("ActionCopyBase", QStringLiteral("Копировать в…"), "edit-copy", "base",
+                            &TFormMain::ActionCopyBaseExecute);
+    ActionCopyBase->setToolTip(QStringLiteral("Копировать базу в новый файл или в пустую базу на сервере"));
     ActionCreate = action("ActionCreate", QStringLiteral("Создать"), "document-new", "base-new", &TFormMain::ActionCreateExecute);
     ActionUpdateDateinDemo = action("ActionUpdateDateinDemo", QStringLiteral("Обновить даты в демоданных"), "view-refresh",
                                     "refresh", &TFormMain::ActionUpdateDateinDemoExecute);
@@ -114,7 +120,7 @@ void TFormMain::CreateMenus() {
     create->addActions({ActionNewJob, ActionNewTask, ActionNewRemind});
     QMenu* base = file->addMenu(QStringLiteral("База данных"));
     base->setIcon(CommandIcon(QStringLiteral("drive-harddisk"), QStringLiteral("base")));
-    base->addActions({ActionCreate, ActionOpen, ActionRestoreBackup, ActionUpdateDateinDemo});
+    base->addActions({ActionCreate, ActionOpen, ActionOpenServer, ActionCopyBase, ActionRestoreBackup, ActionUpdateDateinDemo});
     file->addAction(ActionMinimize);
     file->addAction(ActionExit);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));

@@ -15,6 +15,7 @@ void TFormMain::SetMainView(int view) {
         action->setEnabled(view != 0);
     }
     ActionOpen->setEnabled(true);
+    ActionOpenServer->setEnabled(true);
     ActionCreate->setEnabled(true);
     // The tray's commands are the way back to a hidden window and out of the program, and help
     // needs no base.

@@ -1,6 +1,7 @@
 #include "ui/widgets/DialogPrompt.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QMessageBox>
@@ -56,6 +57,17 @@ bool TDialogPrompt::AskDateTime(const QString& caption, const QString& label, TD
 }
 
 bool TDialogPrompt::EditObject(TCustomObject& object) { return Editor ? Editor(object) : false; }
+
+bool TDialogPrompt::AskSecret(const QString& caption, const QString& label, QString& value) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = dialog.textValue();
+    return true;
+}
 
 void TDialogPrompt::ProgressStart(const QString& caption, int maximum) {
     delete FProgress;

@@ -16,6 +16,8 @@ public:
                         TMsgKind kind) override;
     bool AskDateTime(const QString& caption, const QString& label, TDateTime& value) override;
     bool EditObject(TCustomObject& object) override;
+    // A small window with a masked field; the text typed is handed over and kept nowhere else.
+    bool AskSecret(const QString& caption, const QString& label, QString& value) override;
     void ProgressStart(const QString& caption, int maximum) override;
     void ProgressStep(int position) override;
     void ProgressLabel(const QString& text) override;

@@ -368,7 +368,8 @@ void TestFormMain::withoutBaseOnlyOpenAndCreate() {
         if (action->menu() || action->text().isEmpty()) continue;
         // The tray's "Показать" and "Выход" stay too: without them a hidden window is lost.
         // Help needs no base either.
-        const bool expected = action == window.ActionOpen || action == window.ActionCreate ||
+        const bool expected = action == window.ActionOpen || action == window.ActionOpenServer ||
+                              action == window.ActionCreate ||
                               action == window.ActionShow || action == window.ActionExit ||
                               action == window.ActionOpenSite || action == window.ActionAbout;
         QVERIFY2(action->isEnabled() == expected, qPrintable(action->text()));
@@ -399,6 +400,9 @@ QList<TCommand> Commands() {
         {"ActionNewRemind", "Напоминание", "Файл/Создать", "Новое напоминание", "Ctrl+R", false},
         {"ActionCreate", "Создать", "Файл/База данных", "Создать", "", true},
         {"ActionOpen", "Открыть", "Файл/База данных", "Открыть", "", true},
+        {"ActionOpenServer", "Открыть на сервере…", "Файл/База данных", "Открыть базу на сервере PostgreSQL", "", true},
+        {"ActionCopyBase", "Копировать в…", "Файл/База данных",
+         "Копировать базу в новый файл или в пустую базу на сервере", "", false},
         {"ActionRestoreBackup", "Восстановить из копии…", "Файл/База данных",
          "Вернуть базу к одной из её резервных копий", "", false},
         {"ActionUpdateDateinDemo", "Обновить даты в демоданных", "Файл/База данных", "Обновить даты в демоданных", "",
@@ -539,7 +543,8 @@ void TestFormMain::menusToolBarsAndTrayMenu() {
     QCOMPARE(Entries(TopMenu(window, "Файл")->actions().at(0)->menu()->actions()),
              QStringList({"Дело", "Задачу", "Напоминание"}));
     QCOMPARE(Entries(TopMenu(window, "Файл")->actions().at(1)->menu()->actions()),
-             QStringList({"Создать", "Открыть", "Восстановить из копии…", "Обновить даты в демоданных"}));
+             QStringList({"Создать", "Открыть", "Открыть на сервере…", "Копировать в…", "Восстановить из копии…",
+                         "Обновить даты в демоданных"}));
 
     const QList<QPair<QString, QStringList>> bars{
         {"ToolBarView", {"День", "Три дня", "Неделя", "-", "Дела", "Задачи"}},
