@@ -230,7 +230,7 @@ void TestLiveChanges::aServerBaseChangeReachesTheWindowWithItsRows() {
     QString error;
     QVERIFY2(CreateServerBase(pg.Address(), error), qPrintable(error));
     TTestHome home;
-    WriteIni(home, QStringLiteral("Base"), pg.Address());
+    WriteIni(home, QStringLiteral("Database"), pg.Address());
     WriteIni(home, QStringLiteral("MainView"), QStringLiteral("3"));
     TdmMain& data = home.Data(false);
     TFormMain window(data, CreateMainView);
@@ -262,7 +262,7 @@ void TestLiveChanges::losingTheServerKeepsTheWindowAndComesBack() {
     QString error;
     QVERIFY2(CreateServerBase(pg.Address(), error), qPrintable(error));
     TTestHome home;
-    WriteIni(home, QStringLiteral("Base"), pg.Address());
+    WriteIni(home, QStringLiteral("Database"), pg.Address());
     WriteIni(home, QStringLiteral("MainView"), QStringLiteral("3"));
     TdmMain& data = home.Data(false);
     TFormMain window(data, CreateMainView);
@@ -300,8 +300,8 @@ void TestLiveChanges::losingTheServerKeepsTheWindowAndComesBack() {
     QVERIFY(form.Modified());
     QCOMPARE(form.EditName->text(), QStringLiteral("Задача в срок"));
     // The command line says so and fails.
-    const TCliResult cli = RunCommandLine(home, {"--base", pg.Address(), "jobs"});
-    QCOMPARE(cli.Code, 1);
+    const TCliResult cli = RunCommandLine(home, {"--base", pg.Address(), "customers"});
+    QVERIFY2(cli.Code == 1, qPrintable(cli.Err));
     QVERIFY2(cli.Err.contains(QStringLiteral("Нет связи с сервером базы")), qPrintable(cli.Err));
 
     QVERIFY(server.Start());
