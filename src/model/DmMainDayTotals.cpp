@@ -62,7 +62,8 @@ void TdmMain::CarryOverUnfinishedJobs() {
 }
 
 void TdmMain::TimerTick() {
-    if (!IsConnected()) return;
+    // A server out of reach leaves the day as last shown until the connection is back.
+    if (!IsConnected() || IsLinkLost()) return;
     CalcDayFactTime();
     const TDateTime today = TClock::Today();
     if (!IsSameDay(FCurrentDay, today)) {

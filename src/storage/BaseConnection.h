@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "storage/BaseStatement.h"
@@ -39,4 +40,19 @@ public:
     virtual void SetKeyCounter(const TTableInfo& table, qint64 value) = 0;
     // Whether the base holds no table at all.
     virtual bool HasNoTables() = 0;
+
+    // Other programs' changes. An engine that can tell them (a server) announces what a transaction
+    // changed inside it, and once listening calls back with the text of each other program's
+    // announcement; a file cannot, so its OthersChangeMark is read every little while instead.
+    virtual bool AnnouncesChanges() const { return false; }
+    virtual void AnnounceChanges(const QString& text) { Q_UNUSED(text); }
+    virtual bool ListenForChanges(std::function<void(const QString& text)> heard) {
+        Q_UNUSED(heard);
+        return false;
+    }
+    // A text that moves whenever another program committed a write; empty where changes are
+    // announced.
+    virtual QString OthersChangeMark() { return {}; }
+    // Whether the connection still reaches its base (a server may be gone).
+    virtual bool IsAlive() { return IsOpen(); }
 };

@@ -31,6 +31,10 @@ bool IsWalBase(const QString& path) {
     return header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
 }
 
+const QString kLinkLost =
+    QStringLiteral("Нет связи с сервером базы: изменения не сохранены. Введённое не потеряно, сохраните его, "
+                   "когда связь восстановится.");
+
 const QString kReadOnlyNotice = QStringLiteral("База открыта только для чтения: изменения не сохранятся.");
 
 }  // namespace
@@ -63,13 +67,86 @@ sqlite3* TFormBaseData::Handle() const {
 
 TBaseConnection& TFormBaseData::Connection() {
     if (!IsConnected()) throw EDatabaseError(QStringLiteral("База данных не открыта"));
+    // The lost connection is not asked again: the next one comes from Reconnect.
+    if (FLinkLost)
+        throw EDatabaseError(QStringLiteral("Нет связи с сервером базы. Программа подключится снова, как только "
+                                            "сервер ответит."));
     return *FConnection;
 }
 
-qint64 TFormBaseData::LastInsertId() { return Connection().LastInsertId(); }
+qint64 TFormBaseData::LastInsertId() {
+    const qint64 id = Connection().LastInsertId();
+    if (!FPendingInsert.isEmpty()) {
+        FChanges.Add(FPendingInsert, id);
+        FPendingInsert.clear();
+    }
+    return id;
+}
 
 std::unique_ptr<TBaseStatement> TFormBaseData::Prepare(const QString& sql, const QVariantList& params) {
-    return Connection().Prepare(sql, params);
+    auto statement = Connection().Prepare(sql, params);
+    // A statement run again with other values names no one row.
+    NoteWrite(sql, {});
+    return statement;
+}
+
+void TFormBaseData::NoteWrite(const QString& sql, const QVariantList& params) {
+    if (!FConnection->AnnouncesChanges()) return;
+    auto found = FWrittenTable.constFind(sql);
+    if (found == FWrittenTable.cend()) {
+        if (FWrittenTable.size() > 2000) FWrittenTable.clear();
+        found = FWrittenTable.insert(sql, TBaseChanges::WrittenTable(sql));
+    }
+    if (found->isEmpty()) return;
+    NotePendingInsert();
+    if (TBaseChanges::IsInsert(sql))
+        FPendingInsert = *found;
+    else
+        FChanges.Add(*found, !params.isEmpty() && TBaseChanges::WritesByKey(sql) ? params.last().toLongLong() : 0);
+}
+
+void TFormBaseData::NotePendingInsert() {
+    if (FPendingInsert.isEmpty()) return;
+    FChanges.Add(FPendingInsert);
+    FPendingInsert.clear();
+}
+
+void TFormBaseData::Announce() {
+    NotePendingInsert();
+    if (FChanges.IsEmpty()) return;
+    const QString text = FChanges.ToText();
+    FChanges.Clear();
+    Connection().AnnounceChanges(text);
+}
+
+bool TFormBaseData::ListenForChanges(std::function<void(const QString& text)> heard) {
+    return Connection().ListenForChanges(std::move(heard));
+}
+
+QString TFormBaseData::OthersChangeMark() { return Connection().OthersChangeMark(); }
+
+bool TFormBaseData::CheckLink() {
+    if (!IsConnected()) return false;
+    if (!FLinkLost && !FConnection->IsAlive()) FLinkLost = true;
+    return !FLinkLost;
+}
+
+bool TFormBaseData::Reconnect() {
+    if (!IsConnected() || !IsServerBase()) return false;
+    auto connection = std::make_unique<TPgConnection>();
+    try {
+        connection->Open(FDatabasePath);
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    FConnection->Close();
+    FConnection = std::move(connection);
+    FTransactionLevel = 0;
+    FChanges.Clear();
+    FPendingInsert.clear();
+    FLinkLost = false;
+    ++FConnectionSerial;
+    return true;
 }
 
 QString TFormBaseData::ChangeMark() { return Connection().ChangeMark(); }
@@ -80,7 +157,10 @@ void TFormBaseData::CloseConnection() {
     FConnection.reset();
     FTransactionLevel = 0;
     FReadOnly = false;
+    FLinkLost = false;
     FTableInfo.clear();
+    FChanges.Clear();
+    FPendingInsert.clear();
 }
 
 void TFormBaseData::ConfigureConnection() {
@@ -141,7 +221,9 @@ bool TFormBaseData::OpenDatabaseFile(const QString& fileName) {
                 if (journal == QLatin1String("wal")) ExecSQL(QStringLiteral("pragma synchronous=normal"));
             }
             connected = true;
+            ++FConnectionSerial;
             AfterConnect();
+            Q_EMIT Connected();
             if (FReadOnly) Prompt().Inform(kReadOnlyNotice);
         }
     } catch (const EDatabaseError& error) {
@@ -180,7 +262,17 @@ TMyQuery& TFormBaseData::OpenSQL(const QString& sql, TMyQuery& query, const QVar
 }
 
 int TFormBaseData::ExecSQL(const QString& sql, const QVariantList& params) {
-    return Connection().Exec(sql, params);
+    const int changed = Connection().Exec(sql, params);
+    NoteWrite(sql, params);
+    // A write outside a transaction is announced by itself, once it stands.
+    if (FTransactionLevel == 0 && FConnection->AnnouncesChanges()) {
+        try {
+            Announce();
+        } catch (const EDatabaseError&) {
+            // The write is made; only the other windows see it later, at their next change.
+        }
+    }
+    return changed;
 }
 
 QVariant TFormBaseData::SelectValue(const QString& sql, const QVariantList& params) {
@@ -188,16 +280,22 @@ QVariant TFormBaseData::SelectValue(const QString& sql, const QVariantList& para
 }
 
 void TFormBaseData::BeginTrans() {
-    if (FTransactionLevel == 0)
+    if (FLinkLost) throw EDatabaseError(kLinkLost);
+    if (FTransactionLevel == 0) {
+        // What was noted outside a transaction and not yet told goes first.
+        if (FConnection && FConnection->AnnouncesChanges()) Announce();
         Connection().BeginWrite();
-    else
+    } else {
         ExecSQL(QStringLiteral("savepoint level%1").arg(FTransactionLevel));
+    }
     ++FTransactionLevel;
 }
 
 void TFormBaseData::CommitTrans() {
     if (FTransactionLevel == 0) throw EDatabaseError(QStringLiteral("Нет открытой транзакции"));
     const int level = FTransactionLevel - 1;
+    // Other programs hear of the changes when, and only if, they are committed.
+    if (level == 0 && Connection().AnnouncesChanges()) Announce();
     ExecSQL(level == 0 ? QStringLiteral("commit") : QStringLiteral("release level%1").arg(level));
     FTransactionLevel = level;
 }
@@ -206,6 +304,8 @@ void TFormBaseData::RollbackTrans() {
     if (FTransactionLevel == 0) throw EDatabaseError(QStringLiteral("Нет открытой транзакции"));
     const int level = --FTransactionLevel;
     if (level == 0) {
+        FChanges.Clear();
+        FPendingInsert.clear();
         ExecSQL(QStringLiteral("rollback"));
     } else {
         ExecSQL(QStringLiteral("rollback to level%1").arg(level));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "storage/BaseChanges.h"
 #include "storage/DayCount.h"
 #include "storage/MyQuery.h"
 #include "storage/BaseConnection.h"
@@ -71,6 +72,21 @@ public:
 
     const TTableInfo& TableInfo(const QString& table);
 
+    // Following other programs. A number that changes whenever a base is opened or connected
+    // again, so a watcher knows to start over.
+    int ConnectionSerial() const { return FConnectionSerial; }
+    // Listens to other programs' announcements of their changes; false when the base cannot
+    // announce (a file: OthersChangeMark is read instead).
+    bool ListenForChanges(std::function<void(const QString& text)> heard);
+    QString OthersChangeMark();
+    // A server base whose connection was found gone: its data stays as last read, writes are
+    // refused with a message until Reconnect brings it back.
+    bool IsLinkLost() const { return FLinkLost; }
+    // Asks the server whether the connection holds, noting a loss; true while it holds.
+    bool CheckLink();
+    // Connects to the same server base again; true once it is back.
+    bool Reconnect();
+
     static QString DateToSQL(TDateTime date);
     static QString FloatToSQL(double value);
 
@@ -78,6 +94,10 @@ public:
     void SetPrompt(TPrompt* prompt) { FPrompt = prompt; }
 
     QTimer Timer;
+
+Q_SIGNALS:
+    // A base was opened, or a server base connected again.
+    void Connected();
 
 protected:
     virtual void AfterConnect() {}
@@ -89,6 +109,10 @@ protected:
 
 private:
     void ConfigureConnection();
+    // Notes what a statement writes, for the announcement of a server base.
+    void NoteWrite(const QString& sql, const QVariantList& params);
+    void NotePendingInsert();
+    void Announce();
     void OpenFile();
     void OpenServer();
     TBaseConnection& Connection();
@@ -99,4 +123,12 @@ private:
     bool FReadOnly = false;
     QHash<QString, TTableInfo> FTableInfo;
     TPrompt* FPrompt = nullptr;
+    int FConnectionSerial = 0;
+    bool FLinkLost = false;
+    // What the open transaction (or the last statement outside one) changed, and the table whose
+    // new row's key is still to come from LastInsertId.
+    TBaseChanges FChanges;
+    QString FPendingInsert;
+    // The table each statement text writes, empty for a read.
+    QHash<QString, QString> FWrittenTable;
 };

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -19,6 +20,8 @@ namespace {
 
 // The key of the lock that lets one writer at a time into a base (the base's application id).
 constexpr qint64 kWriteLock = 1514230351;
+// The channel of the changes of a base; each database on a server has channels of its own.
+const QString kChangeChannel = QStringLiteral("zaro_changes");
 
 QString NewConnectionName() {
     static QAtomicInt counter;
@@ -173,4 +176,32 @@ bool TPgConnection::HasNoTables() {
     return Value(QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid=c.relnamespace "
                                 "where n.nspname=current_schema() and c.relkind in ('r', 'v', 'm', 'p', 'f')"))
                .toLongLong() == 0;
+}
+
+void TPgConnection::AnnounceChanges(const QString& text) {
+    Exec(QStringLiteral("select pg_notify(?, ?)"), {kChangeChannel, text});
+}
+
+bool TPgConnection::ListenForChanges(std::function<void(const QString& text)> heard) {
+    if (!FQueries) return false;
+    QSqlDriver* driver = QSqlDatabase::database(FQueries->ConnectionName(), false).driver();
+    if (!driver || !driver->subscribeToNotification(kChangeChannel)) return false;
+    // The driver goes with the connection, and the call back with it.
+    QObject::connect(driver, &QSqlDriver::notification, driver,
+                     [heard = std::move(heard)](const QString& name, QSqlDriver::NotificationSource source,
+                                                const QVariant& payload) {
+                         // This program's own writes were shown when it made them.
+                         if (name == kChangeChannel && source != QSqlDriver::SelfSource) heard(payload.toString());
+                     });
+    return true;
+}
+
+bool TPgConnection::IsAlive() {
+    if (!FQueries) return false;
+    try {
+        Value(QStringLiteral("select 1"));
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
 }

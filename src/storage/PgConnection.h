@@ -35,6 +35,12 @@ public:
     qint64 KeyCounter(const TTableInfo& table) override;
     void SetKeyCounter(const TTableInfo& table, qint64 value) override;
     bool HasNoTables() override;
+    bool AnnouncesChanges() const override { return true; }
+    // A notification sent with the transaction and delivered only when it commits.
+    void AnnounceChanges(const QString& text) override;
+    // Listens on the base's channel; the driver delivers through the thread's event loop.
+    bool ListenForChanges(std::function<void(const QString& text)> heard) override;
+    bool IsAlive() override;
 
     // Whether an address names a server base rather than a file.
     static bool IsServerAddress(const QString& address);

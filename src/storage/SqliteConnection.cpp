@@ -48,6 +48,11 @@ QString TSqliteConnection::ChangeMark() {
            Value(QStringLiteral("select total_changes()")).toString();
 }
 
+QString TSqliteConnection::OthersChangeMark() {
+    // Moves with every commit of another connection to the file, never with this one's.
+    return Value(QStringLiteral("pragma data_version")).toString();
+}
+
 TTableInfo TSqliteConnection::ReadTableInfo(const QString& table) {
     QList<QVariant> rows;
     TSqliteStatement(FDb, QStringLiteral("select name, pk from pragma_table_info(?)"), {table}).ReadAll(rows);

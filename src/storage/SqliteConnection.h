@@ -32,6 +32,7 @@ public:
     qint64 KeyCounter(const TTableInfo& table) override;
     void SetKeyCounter(const TTableInfo& table, qint64 value) override;
     bool HasNoTables() override;
+    QString OthersChangeMark() override;
 
 private:
     sqlite3* FDb = nullptr;

@@ -74,6 +74,7 @@ TFormMain::TFormMain(TdmMain& data, TViewFactory views, QWidget* parent)
                                        TMsgButton::No, TMsgKind::None) == TMsgButton::Yes;
     };
     SetMainView(0);
+    WatchBase();
 }
 
 TFormMain::~TFormMain() {

@@ -13,6 +13,8 @@ class QActionGroup;
 class QLabel;
 class QSystemTrayIcon;
 class QUrl;
+class TBaseChanges;
+class TBaseWatcher;
 class TDesktopNotifier;
 class TFormBaseList;
 class TFormReport;
@@ -100,6 +102,8 @@ public:
     QAction* ActionUndoDelete;
 
     TStatusPanel* StatusPanel(int index) const { return FPanels[index]; }
+    // What follows other programs' changes to the open base.
+    TBaseWatcher* Watcher() const;
     QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
     // Answers "Вы действительно хотите выйти?"; replaced by tests.
     std::function<bool()> ConfirmExit;
@@ -175,6 +179,10 @@ private:
     // Swaps the copy in with the base closed, then opens the base again; a failure is told and
     // leaves the base as it was.
     void RestoreBase(const TBaseBackup& backup, const QString& copy);
+    // Follows other programs' changes while the window is open, and the server's connection.
+    void WatchBase();
+    // Another program's changes, shown as this window's own saves are.
+    void ShowOthersChanges(const TBaseChanges& changes);
 
     TdmMain& FData;
     TViewFactory FViews;
@@ -198,4 +206,6 @@ private:
     bool FComingEventsOnShow = false;
     TAutoBackup FAutoBackup{FData};
     QThread* FBackupThread = nullptr;
+    TBaseWatcher* FWatcher = nullptr;
+    QLabel* FLinkLostLabel = nullptr;
 };
