@@ -35,13 +35,22 @@ void SplitHost(QStringView spec, QStringList& hosts, QStringList& ports) {
     ports << Decoded(port);
 }
 
+// Without a limit libpq waits for a server that never answers as long as TCP lets it, and the window
+// with it; the address, a service file or PGCONNECT_TIMEOUT may set a limit of their own.
+bool WantsDefaultTimeout(const QString& settings) {
+    return !settings.contains(QLatin1String("connect_timeout")) && !settings.contains(QLatin1String("service")) &&
+           !qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT");
+}
+
+const QString kDefaultTimeout = QStringLiteral("connect_timeout=10");
+
 }  // namespace
 
 void ApplyPgAddress(QSqlDatabase& database, const QString& address) {
     const QString text = address.trimmed();
     const qsizetype scheme = text.indexOf(QLatin1String("://"));
     if (scheme < 0) {
-        database.setConnectOptions(text);
+        database.setConnectOptions(WantsDefaultTimeout(text) ? text + QLatin1Char(' ') + kDefaultTimeout : text);
         return;
     }
     QStringView rest = QStringView(text).mid(scheme + 3);
@@ -83,5 +92,6 @@ void ApplyPgAddress(QSqlDatabase& database, const QString& address) {
     } else if (!ports.join(QString()).isEmpty()) {
         options << QStringLiteral("port=") + Quoted(ports.join(QLatin1Char(',')));
     }
+    if (WantsDefaultTimeout(options.join(QLatin1Char(' ')))) options << kDefaultTimeout;
     database.setConnectOptions(options.join(QLatin1Char(' ')));
 }

@@ -1,3 +1,4 @@
+#include <QTcpServer>
 #include <QtTest>
 
 #include "storage/Schema.h"
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void takesTheServerFromTheIniFile();
     void refusesToCreateInADatabaseThatIsNotEmpty();
     void exitsWhenTheServerWantsAPassword();
+    void givesUpOnAServerThatNeverAnswers();
     void refusesABaseOfANewerProgram();
     void leavesCopiesAndCompactionToTheServer();
     void copiesABaseToTheServerAndBack();
@@ -80,6 +82,19 @@ void TestCliServer::exitsWhenTheServerWantsAPassword() {
     QCOMPARE(refused.Code, 1);
     QVERIFY2(refused.Err.contains(QStringLiteral("Сервер базы просит пароль, а его нет")), qPrintable(refused.Err));
     QVERIFY(refused.Out.isEmpty());
+}
+
+// A port that takes the connection and then says nothing, as a hung server or a firewall that
+// swallows packets does; the command must not wait for it forever.
+void TestCliServer::givesUpOnAServerThatNeverAnswers() {
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    qunsetenv("PGCONNECT_TIMEOUT");
+    TTestHome home;
+    const QString address = QStringLiteral("postgresql://zaro@127.0.0.1:%1/zaro").arg(silent.serverPort());
+    const TCliResult refused = RunCommandLine(home, {"--base", address, "customers"});
+    QCOMPARE(refused.Code, 1);
+    QVERIFY2(refused.Err.contains(QStringLiteral("Нет связи с сервером базы")), qPrintable(refused.Err));
 }
 
 void TestCliServer::refusesABaseOfANewerProgram() {
