@@ -9,6 +9,7 @@
 #include "app/cli/CommandLine.h"
 #include "storage/Clock.h"
 #include "support/CliRun.h"
+#include "support/RefusingTrigger.h"
 #include "support/TestHome.h"
 
 class TestCommandLine : public QObject {
@@ -304,7 +305,7 @@ void TestCommandLine::failedCopiesFailTheListing() {
     TdmMain& data = home.Data(false);
     QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
     // Storing a copy fails as on a full disk.
-    data.ExecSQL("create trigger NoRoom before insert on Job begin select raise(abort, 'database or disk is full'); end");
+    AddRefusingTrigger(data, "NoRoom", "before insert", "Job", "database or disk is full");
     const TResult result = Run(home, arguments);
     QCOMPARE(result.Code, 1);
     QCOMPARE(result.Out, QString());
@@ -319,7 +320,7 @@ void TestCommandLine::refusedRepeatRemovalFails() {
     QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
     const int first = data.SelectValue(QStringLiteral("select min(IDJob) from Job")).toInt();
     const int copies = data.SelectValue(QStringLiteral("select count(*) from Job")).toInt();
-    data.ExecSQL("create trigger Kept before delete on Job begin select raise(abort, 'disk I/O error'); end");
+    AddRefusingTrigger(data, "Kept", "before delete", "Job", "disk I/O error");
     const TResult result = Run(home, {"job", "set", QString::number(first), "--series", "--clear-repeat"});
     QCOMPARE(result.Code, 1);
     QVERIFY2(!result.Out.contains(QStringLiteral("Повторение удалено")), qPrintable(result.Out));

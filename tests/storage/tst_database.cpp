@@ -6,6 +6,7 @@
 #include "storage/SqlFunctions.h"
 #include "storage/TimeHelpers.h"
 #include "storage/TransactionScope.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 class TestDatabase : public QObject {
@@ -44,6 +45,7 @@ void TestDatabase::refusedFiles_data() {
 }
 
 void TestDatabase::refusedFiles() {
+    SKIP_ON_SERVER("the files refused are files whatever the engine");
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     TTestHome home;
