@@ -8,6 +8,8 @@
 
 #include "app/cli/CommandLine.h"
 #include "storage/Clock.h"
+#include "storage/PgAddress.h"
+#include "storage/PgConnection.h"
 #include "support/CliRun.h"
 #include "support/RefusingTrigger.h"
 #include "support/TestHome.h"
@@ -329,13 +331,20 @@ void TestCommandLine::refusedRepeatRemovalFails() {
 
 namespace {
 // Every row of every table, to see that a refused call wrote nothing.
-QString Snapshot(const QString& file) {
+QString Snapshot(const QString& address) {
     QString dump;
     {
-        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("snapshot"));
-        base.setDatabaseName(file);
+        const bool server = TPgConnection::IsServerAddress(address);
+        QSqlDatabase base = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                                      QStringLiteral("snapshot"));
+        if (server)
+            ApplyPgAddress(base, address);
+        else
+            base.setDatabaseName(address);
         if (!base.open()) return QStringLiteral("not opened");
-        QSqlQuery tables(QStringLiteral("select name from sqlite_master where type='table' order by name"), base);
+        QSqlQuery tables(server ? QStringLiteral("select tablename from pg_tables where schemaname='public' order by 1")
+                                : QStringLiteral("select name from sqlite_master where type='table' order by name"),
+                         base);
         QStringList names;
         while (tables.next()) names << tables.value(0).toString();
         for (const QString& name : names) {
@@ -382,12 +391,12 @@ void TestCommandLine::badCallsChangeNothing() {
     const QString job = Run(home, {"job", "add", "--title", "Написать", "--date", "2026-12-09", "--task", task}).Out.trimmed();
     QVERIFY(task.toInt() > 0 && job.toInt() > 0);
     arguments.replaceInStrings(QStringLiteral("JOB"), job).replaceInStrings(QStringLiteral("TASK"), task);
-    const QString before = Snapshot(home.Path(QStringLiteral("data/qel.zaro")));
+    const QString before = Snapshot(home.BaseAddress());
     const TResult result = Run(home, arguments);
     QCOMPARE(result.Code, code);
     QVERIFY(!result.Err.isEmpty());
     QCOMPARE(result.Out, QString());
-    QCOMPARE(Snapshot(home.Path(QStringLiteral("data/qel.zaro"))), before);
+    QCOMPARE(Snapshot(home.BaseAddress()), before);
 }
 
 void TestCommandLine::relativeBaseIsInCurrentDirectory() {
