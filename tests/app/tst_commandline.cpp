@@ -12,6 +12,7 @@
 #include "storage/PgConnection.h"
 #include "support/CliRun.h"
 #include "support/RefusingTrigger.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 class TestCommandLine : public QObject {
@@ -110,6 +111,7 @@ void TestCommandLine::wrongCallOfTheProgramPointsToHelp() {
 }
 
 void TestCommandLine::missingBaseFails() {
+    SKIP_ON_SERVER("a base file that is not there");
     TTestHome home;
     const TResult result = Run(home, {"day"});
     QCOMPARE(result.Code, 1);
@@ -120,6 +122,7 @@ void TestCommandLine::missingBaseFails() {
 
 void TestCommandLine::demoBaseDay() {
     TTestHome home;
+    home.NameEmptyBase();
     QCOMPARE(Run(home, {"base", "create", "--demo"}).Code, 0);
     QCOMPARE(Run(home, {"base", "create"}).Code, 1);  // never over an existing base
     const TResult day = Run(home, {"day", "--json"});
@@ -154,13 +157,14 @@ void TestCommandLine::dayWithBaseKeepsTheDaySettings_data() {
 void TestCommandLine::dayWithBaseKeepsTheDaySettings() {
     QFETCH(bool, namedBase);
     TTestHome home;
+    home.NameEmptyBase();
     QCOMPARE(Run(home, {"base", "create", "--demo"}).Code, 0);
     {
         QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Defaults/MinJobDurationForShowInWorkDay"), QStringLiteral("00:01:00"));
     }
     QStringList arguments{"day", "--json"};
-    if (namedBase) arguments << "--base" << home.Path(QStringLiteral("data/qel.zaro"));
+    if (namedBase) arguments << "--base" << home.BaseAddress();
     const TResult day = Run(home, arguments);
     QCOMPARE(day.Code, 0);
     const QJsonObject json = QJsonDocument::fromJson(day.Out.toUtf8()).object();
@@ -400,6 +404,7 @@ void TestCommandLine::badCallsChangeNothing() {
 }
 
 void TestCommandLine::relativeBaseIsInCurrentDirectory() {
+    SKIP_ON_SERVER("a relative file name");
     TTestHome home;
     QVERIFY(QDir(home.Path()).mkdir(QStringLiteral("work")));
     const QString previous = QDir::currentPath();

@@ -34,6 +34,20 @@ TTestHome::~TTestHome() {
     TClock::Reset();
 }
 
+void TTestHome::NameEmptyBase() {
+    if (!TestsOnServer()) return;
+    FServerBase = std::make_unique<TPgTestBase>();
+    if (!FServerBase->IsReady()) {
+        // Not a failure of the program: the whole run on the server engine is skipped.
+        QTextStream(stdout) << "SKIP: " << FServerBase->SkipReason() << Qt::endl;
+        std::_Exit(kSkipped);
+    }
+    QSettings ini(FDir.filePath(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Defaults/Database"), FServerBase->Address());
+    ini.sync();
+    if (FData) FData->Settings().SetDatabase(FServerBase->Address());
+}
+
 QString TTestHome::BaseAddress() const {
     return FServerBase ? FServerBase->Address() : FDir.filePath(kOwnBase);
 }
@@ -45,18 +59,9 @@ QString TTestHome::Path(const QString& relative) const {
 QString TTestHome::CreateBase(const QString& name) {
     QString error;
     if (TestsOnServer() && name == kOwnBase) {
-        FServerBase = std::make_unique<TPgTestBase>();
-        if (!FServerBase->IsReady()) {
-            // Not a failure of the program: the whole run on the server engine is skipped.
-            QTextStream(stdout) << "SKIP: " << FServerBase->SkipReason() << Qt::endl;
-            std::_Exit(kSkipped);
-        }
+        NameEmptyBase();
         if (!CreateServerBase(FServerBase->Address(), error)) qFatal("cannot create a test base: %s", qPrintable(error));
         if (!FServerBase->AddTestFunctions()) qFatal("cannot add the test functions to the server base");
-        QSettings ini(FDir.filePath(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Defaults/Database"), FServerBase->Address());
-        ini.sync();
-        if (FData) FData->Settings().SetDatabase(FServerBase->Address());
         return FServerBase->Address();
     }
     const QString path = FDir.filePath(name);

@@ -21,6 +21,9 @@ public:
     // Creates an empty base file under the given name (relative to the program folder); the
     // folder's own base goes to the server on the server engine. Returns the base's address.
     QString CreateBase(const QString& name = QStringLiteral("data/qel.zaro"));
+    // On the server engine, names an empty database of the server as the folder's own base, for a
+    // command that creates the base itself; a file base is left to be made where it would be.
+    void NameEmptyBase();
     // The address of the folder's own base: its file, or its database on the server engine.
     QString BaseAddress() const;
     // A data module with the scripted prompt; opened on a new base unless told otherwise.
