@@ -410,18 +410,18 @@ void TestSaveJob::refusedWriteSaysWhyInRussian_data() {
 }
 
 void TestSaveJob::refusedWriteSaysWhyInRussian() {
-    SKIP_ON_SERVER("a full or unwritable file is made with the file engine's own settings");
+    QFETCH(QString, pragma);
+    if (pragma == QLatin1String("max_page_count")) SKIP_ON_SERVER("a full disk is made with the file engine's own setting");
     TTestHome home;
     TdmMain& data = home.Data();
     TJob stored(data);
     stored.PlanJob = QStringLiteral("Было");
     QVERIFY(data.SaveJob(stored) > 0);
-    QFETCH(QString, pragma);
     // The base may not grow by a page more, or may not be written at all.
-    const QString value = pragma == QLatin1String("max_page_count")
-                              ? data.SelectValue(QStringLiteral("pragma page_count")).toString()
-                              : QStringLiteral("1");
-    data.ExecSQL(QStringLiteral("pragma %1=%2").arg(pragma, value));
+    if (pragma == QLatin1String("max_page_count"))
+        data.ExecSQL(QStringLiteral("pragma max_page_count=") + data.SelectValue(QStringLiteral("pragma page_count")).toString());
+    else
+        RefuseWritesOfConnection(data, true);
 
     TJob job(data);
     job.PlanJob = QStringLiteral("Новое");

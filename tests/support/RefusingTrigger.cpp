@@ -23,3 +23,11 @@ void DropRefusingTrigger(TFormBaseData& data, const QString& name, const QString
     else
         data.ExecSQL(QStringLiteral("drop trigger %1").arg(name));
 }
+
+void RefuseWritesOfConnection(TFormBaseData& data, bool refuse) {
+    if (data.IsServerBase())
+        data.ExecSQL(refuse ? QStringLiteral("set default_transaction_read_only = on")
+                            : QStringLiteral("set default_transaction_read_only = off"));
+    else
+        data.ExecSQL(refuse ? QStringLiteral("pragma query_only=1") : QStringLiteral("pragma query_only=0"));
+}

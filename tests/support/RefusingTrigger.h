@@ -11,3 +11,6 @@ void AddRefusingTrigger(TFormBaseData& data, const QString& name, const QString&
                         const QString& message, const QString& condition = QString());
 // Takes the trigger away again.
 void DropRefusingTrigger(TFormBaseData& data, const QString& name, const QString& table);
+// Makes the data module's own connection refuse every write (or take them again), as a base
+// opened for reading only does.
+void RefuseWritesOfConnection(TFormBaseData& data, bool refuse);
