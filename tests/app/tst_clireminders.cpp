@@ -357,7 +357,7 @@ void TestCliReminders::twoProgramsAtOnceBothLand() {
     QCOMPARE(
         data.SelectValue(
                 "select group_concat(TextReminder, ',') from (select TextReminder from Reminder "
-                "order by DateTimeReminder)")
+                "order by DateTimeReminder) as Texts")
             .toString(),
         QStringLiteral("Первое,Второе"));
 }

@@ -8,7 +8,11 @@
 
 #include "app/cli/CommandLine.h"
 #include "storage/Clock.h"
+#include "storage/PgAddress.h"
+#include "storage/PgConnection.h"
 #include "support/CliRun.h"
+#include "support/RefusingTrigger.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 class TestCommandLine : public QObject {
@@ -107,6 +111,7 @@ void TestCommandLine::wrongCallOfTheProgramPointsToHelp() {
 }
 
 void TestCommandLine::missingBaseFails() {
+    SKIP_ON_SERVER("a base file that is not there");
     TTestHome home;
     const TResult result = Run(home, {"day"});
     QCOMPARE(result.Code, 1);
@@ -117,6 +122,7 @@ void TestCommandLine::missingBaseFails() {
 
 void TestCommandLine::demoBaseDay() {
     TTestHome home;
+    home.NameEmptyBase();
     QCOMPARE(Run(home, {"base", "create", "--demo"}).Code, 0);
     QCOMPARE(Run(home, {"base", "create"}).Code, 1);  // never over an existing base
     const TResult day = Run(home, {"day", "--json"});
@@ -151,13 +157,14 @@ void TestCommandLine::dayWithBaseKeepsTheDaySettings_data() {
 void TestCommandLine::dayWithBaseKeepsTheDaySettings() {
     QFETCH(bool, namedBase);
     TTestHome home;
+    home.NameEmptyBase();
     QCOMPARE(Run(home, {"base", "create", "--demo"}).Code, 0);
     {
         QSettings ini(home.Path(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Defaults/MinJobDurationForShowInWorkDay"), QStringLiteral("00:01:00"));
     }
     QStringList arguments{"day", "--json"};
-    if (namedBase) arguments << "--base" << home.Path(QStringLiteral("data/qel.zaro"));
+    if (namedBase) arguments << "--base" << home.BaseAddress();
     const TResult day = Run(home, arguments);
     QCOMPARE(day.Code, 0);
     const QJsonObject json = QJsonDocument::fromJson(day.Out.toUtf8()).object();
@@ -304,7 +311,7 @@ void TestCommandLine::failedCopiesFailTheListing() {
     TdmMain& data = home.Data(false);
     QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
     // Storing a copy fails as on a full disk.
-    data.ExecSQL("create trigger NoRoom before insert on Job begin select raise(abort, 'database or disk is full'); end");
+    AddRefusingTrigger(data, "NoRoom", "before insert", "Job", "database or disk is full");
     const TResult result = Run(home, arguments);
     QCOMPARE(result.Code, 1);
     QCOMPARE(result.Out, QString());
@@ -319,7 +326,7 @@ void TestCommandLine::refusedRepeatRemovalFails() {
     QVERIFY(data.OpenDatabaseFile(data.Settings().GetDatabase()));
     const int first = data.SelectValue(QStringLiteral("select min(IDJob) from Job")).toInt();
     const int copies = data.SelectValue(QStringLiteral("select count(*) from Job")).toInt();
-    data.ExecSQL("create trigger Kept before delete on Job begin select raise(abort, 'disk I/O error'); end");
+    AddRefusingTrigger(data, "Kept", "before delete", "Job", "disk I/O error");
     const TResult result = Run(home, {"job", "set", QString::number(first), "--series", "--clear-repeat"});
     QCOMPARE(result.Code, 1);
     QVERIFY2(!result.Out.contains(QStringLiteral("Повторение удалено")), qPrintable(result.Out));
@@ -328,13 +335,20 @@ void TestCommandLine::refusedRepeatRemovalFails() {
 
 namespace {
 // Every row of every table, to see that a refused call wrote nothing.
-QString Snapshot(const QString& file) {
+QString Snapshot(const QString& address) {
     QString dump;
     {
-        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("snapshot"));
-        base.setDatabaseName(file);
+        const bool server = TPgConnection::IsServerAddress(address);
+        QSqlDatabase base = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                                      QStringLiteral("snapshot"));
+        if (server)
+            ApplyPgAddress(base, address);
+        else
+            base.setDatabaseName(address);
         if (!base.open()) return QStringLiteral("not opened");
-        QSqlQuery tables(QStringLiteral("select name from sqlite_master where type='table' order by name"), base);
+        QSqlQuery tables(server ? QStringLiteral("select tablename from pg_tables where schemaname='public' order by 1")
+                                : QStringLiteral("select name from sqlite_master where type='table' order by name"),
+                         base);
         QStringList names;
         while (tables.next()) names << tables.value(0).toString();
         for (const QString& name : names) {
@@ -381,15 +395,16 @@ void TestCommandLine::badCallsChangeNothing() {
     const QString job = Run(home, {"job", "add", "--title", "Написать", "--date", "2026-12-09", "--task", task}).Out.trimmed();
     QVERIFY(task.toInt() > 0 && job.toInt() > 0);
     arguments.replaceInStrings(QStringLiteral("JOB"), job).replaceInStrings(QStringLiteral("TASK"), task);
-    const QString before = Snapshot(home.Path(QStringLiteral("data/qel.zaro")));
+    const QString before = Snapshot(home.BaseAddress());
     const TResult result = Run(home, arguments);
     QCOMPARE(result.Code, code);
     QVERIFY(!result.Err.isEmpty());
     QCOMPARE(result.Out, QString());
-    QCOMPARE(Snapshot(home.Path(QStringLiteral("data/qel.zaro"))), before);
+    QCOMPARE(Snapshot(home.BaseAddress()), before);
 }
 
 void TestCommandLine::relativeBaseIsInCurrentDirectory() {
+    SKIP_ON_SERVER("a relative file name");
     TTestHome home;
     QVERIFY(QDir(home.Path()).mkdir(QStringLiteral("work")));
     const QString previous = QDir::currentPath();

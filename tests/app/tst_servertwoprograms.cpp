@@ -1,4 +1,7 @@
+#include <QDeadlineTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "model/DmMain.h"
 #include "storage/Clock.h"
@@ -33,7 +36,7 @@ std::unique_ptr<QProcess> StartLoop(const TTestHome& home, const QString& addres
 
 void WaitAll(std::vector<std::unique_ptr<QProcess>>& programs) {
     for (auto& program : programs) {
-        QVERIFY2(program->waitForFinished(240000), "a program did not finish");
+        QVERIFY2(program->state() == QProcess::NotRunning || program->waitForFinished(240000), "a program did not finish");
         QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
                  program->readAllStandardError().constData());
     }
@@ -80,9 +83,23 @@ void TestServerTwoPrograms::seriesAreGeneratedOnceWhenProgramsRace() {
                                      {"jobs", "--from", today.toString(Qt::ISODate), "--to",
                                       today.addYears(2 + i).toString(Qt::ISODate), "--json"},
                                      1));
-    WaitAll(programs);
     TdmMain& data = home.Data(false);
     QVERIFY(data.OpenDatabaseFile(pg.Address()));
+    // While they run, the horizon that any of them left only ever rises.
+    const auto horizon = [&] {
+        return data.SelectValue(QStringLiteral("select NumericConfig from Config where codestring='datesequence'")).toDouble();
+    };
+    const auto running = [&] {
+        return std::any_of(programs.begin(), programs.end(),
+                           [](const auto& program) { return program->state() != QProcess::NotRunning; });
+    };
+    double seen = horizon();
+    for (QDeadlineTimer deadline(240000); running() && !deadline.hasExpired(); QTest::qWait(10)) {
+        const double now = horizon();
+        QVERIFY2(now >= seen, "the horizon moved back");
+        seen = now;
+    }
+    WaitAll(programs);
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from (select JobDate from Job group by JobDate having count(*)>1) as Twice"))
                  .toInt(),
              0);

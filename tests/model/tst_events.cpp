@@ -4,6 +4,7 @@
 #include "reminders/EventAnnouncement.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 class TestEvents : public QObject {
@@ -257,6 +258,7 @@ void TestEvents::announcementDateRoundTrip() {
     QCOMPARE(data.GetShowEventsDate(), today + 1);
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Config where codestring='seld'")).toInt(), 1);
     // A base that cannot take the date only announces again.
+    SKIP_ON_SERVER("a read-only base is a file the user may not write; on a server it is the login's rights");
     QVERIFY(home.ReopenReadOnly());
     data.SetShowEventsDate(today + 2);
     QCOMPARE(data.GetShowEventsDate(), today + 1);

@@ -6,6 +6,7 @@
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
 #include "support/InsertRow.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 class TestJobQueries : public QObject {
@@ -389,6 +390,7 @@ void TestJobQueries::carryOverUnfinishedJobs() {
 }
 
 void TestJobQueries::readOnlyBaseCarriesNothingOver() {
+    SKIP_ON_SERVER("a read-only base is a file the user may not write; on a server it is the login's rights");
     TTestHome home;
     TdmMain& data = home.Data();
     const int job = AddJob(data, kDay - 1, {{QStringLiteral("TimePlanExecution"), Minutes(30)}});

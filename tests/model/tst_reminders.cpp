@@ -13,6 +13,7 @@
 #include "support/ReminderRows.h"
 #include "support/InsertRow.h"
 #include "support/SecondProgram.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 // The due reminders under the minute timer, snoozing and stopping them, and the texts of the pop-up,
@@ -167,6 +168,7 @@ void TestReminders::dueUpToTheStartOfTomorrow() {
 }
 
 void TestReminders::dueListReadsThroughTheMomentIndex() {
+    SKIP_ON_SERVER("the statements and their plan are read through the file engine's own trace");
     TTestHome home;
     TdmMain& data = home.Data();
     QStringList statements;

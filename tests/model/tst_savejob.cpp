@@ -7,6 +7,8 @@
 #include "storage/DatabaseError.h"
 #include "storage/Clock.h"
 #include "storage/TimeHelpers.h"
+#include "support/RefusingTrigger.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 // Saving and deleting jobs: the series decisions of a save, the change test, reminders and rollback.
@@ -306,7 +308,8 @@ void TestSaveJob::deleteJobTakesReminderInSameTransaction() {
     QCOMPARE(data.Reminders().size(), 1);
 
     // A delete that fails keeps the reminder too.
-    data.ExecSQL(QStringLiteral("create trigger KeepJobs before delete on Job begin select raise(abort, 'удаление запрещено'); end"));
+    AddRefusingTrigger(data, QStringLiteral("KeepJobs"), QStringLiteral("before delete"), QStringLiteral("Job"),
+                       QStringLiteral("удаление запрещено"));
     QCOMPARE(data.DeleteJobById(job.ID), 0);
     QCOMPARE(home.Prompt.Errors.size(), 1);
     QVERIFY(home.Prompt.Errors[0].contains(QStringLiteral("удаление запрещено")));
@@ -314,7 +317,7 @@ void TestSaveJob::deleteJobTakesReminderInSameTransaction() {
     QCOMPARE(data.SelectValue(QStringLiteral("select RemindFor from Job")).toInt(), 1);
     QCOMPARE(data.TransactionLevel(), 0);
 
-    data.ExecSQL(QStringLiteral("drop trigger KeepJobs"));
+    DropRefusingTrigger(data, QStringLiteral("KeepJobs"), QStringLiteral("Job"));
     QCOMPARE(data.DeleteJobById(job.ID), job.ID);
     QCOMPARE(Count(data, QStringLiteral("1=1")), 0);
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 0);
@@ -326,9 +329,8 @@ void TestSaveJob::failedCopyRollsBackWholeSave() {
     TTestHome home;
     TdmMain& data = home.Data();
     data.SetConfigNumber(QStringLiteral("datesequence"), T + 6);
-    data.ExecSQL(QStringLiteral("create trigger NoCopy before insert on Job when new.JobDate=%1 "
-                                "begin select raise(abort, 'копия не записана'); end")
-                     .arg(T + 4));
+    AddRefusingTrigger(data, QStringLiteral("NoCopy"), QStringLiteral("before insert"), QStringLiteral("Job"),
+                       QStringLiteral("копия не записана"), QStringLiteral("new.JobDate=%1").arg(T + 4));
     TJob job = DailyJob(data, QStringLiteral("Зарядка"), T, T);
     job.RemindFor = 3;
     const int changes = Changes(data);
@@ -344,7 +346,7 @@ void TestSaveJob::failedCopyRollsBackWholeSave() {
     // The record is as it was, so saving again after the cause is gone works.
     QCOMPARE(job.ID, 0);
     QCOMPARE(job.FidPeriodicity, 0);
-    data.ExecSQL(QStringLiteral("drop trigger NoCopy"));
+    DropRefusingTrigger(data, QStringLiteral("NoCopy"), QStringLiteral("Job"));
     QVERIFY(Changes(data) >= changes);
     QVERIFY(data.SaveJob(job) > 0);
     QCOMPARE(Offsets(data, job.FidPeriodicity), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -408,17 +410,18 @@ void TestSaveJob::refusedWriteSaysWhyInRussian_data() {
 }
 
 void TestSaveJob::refusedWriteSaysWhyInRussian() {
+    QFETCH(QString, pragma);
+    if (pragma == QLatin1String("max_page_count")) SKIP_ON_SERVER("a full disk is made with the file engine's own setting");
     TTestHome home;
     TdmMain& data = home.Data();
     TJob stored(data);
     stored.PlanJob = QStringLiteral("Было");
     QVERIFY(data.SaveJob(stored) > 0);
-    QFETCH(QString, pragma);
     // The base may not grow by a page more, or may not be written at all.
-    const QString value = pragma == QLatin1String("max_page_count")
-                              ? data.SelectValue(QStringLiteral("pragma page_count")).toString()
-                              : QStringLiteral("1");
-    data.ExecSQL(QStringLiteral("pragma %1=%2").arg(pragma, value));
+    if (pragma == QLatin1String("max_page_count"))
+        data.ExecSQL(QStringLiteral("pragma max_page_count=") + data.SelectValue(QStringLiteral("pragma page_count")).toString());
+    else
+        RefuseWritesOfConnection(data, true);
 
     TJob job(data);
     job.PlanJob = QStringLiteral("Новое");

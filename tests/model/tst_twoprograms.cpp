@@ -27,6 +27,8 @@ private Q_SLOTS:
     void deletedRecordIsNotBroughtBack_data();
     void deletedRecordIsNotBroughtBack();
     void manySavesOfOtherFieldsAllSurvive();
+    void fourProgramsEditingOneRecordLoseNoUpdate();
+    void killedProgramInsideTransactionLeavesNothing();
     void saveRacingDeletionNeverRecreates();
     void horizonNeverMovesBack();
     void twoExtensionsAtOnceDuplicateNothing();
@@ -35,6 +37,7 @@ private Q_SLOTS:
 namespace {
 
 const QString kTitleKey = QStringLiteral("Заголовок %1");
+const QString kDescriptionKey = QStringLiteral("Описание %1");
 
 // Changes two fields of one kind of record, each to a value of its own.
 struct TKind {
@@ -105,24 +108,32 @@ int StoreDailySeries(TdmMain& data, TDateTime date) {
 // --- The second program
 
 // <mode> <base> [arguments]:
-//   title|plan ID N   N saves of one loaded job, changing its title or its planned time each time;
+//   title|plan|description|fact ID N   N saves of one loaded job, changing its title, planned
+//                     time, description or time spent each time;
 //   until-gone ID     saves a job over and over until a save is refused because it was deleted;
 //   hold-horizon DAY MS  raises the horizon to DAY in a write transaction held for MS ms;
-//   extend DAY...     extends the horizon to each day in turn; each time it must reach the day.
+//   extend DAY...     extends the horizon to each day in turn; each time it must reach the day;
+//   die-writing ID    changes the job and adds a customer in one transaction, says so, and waits
+//                     to be killed before the commit.
 int RunWorker(const QStringList& arguments) {
     TTestHome home;
     TdmMain& data = home.Data(false);
     if (arguments.size() < 2 || !data.OpenDatabaseFile(arguments[1])) return WorkerFailed(home, QStringLiteral("open"));
     const QString mode = arguments[0];
     QTextStream out(stdout);
-    if (mode == QLatin1String("title") || mode == QLatin1String("plan")) {
+    if (mode == QLatin1String("title") || mode == QLatin1String("plan") || mode == QLatin1String("description") ||
+        mode == QLatin1String("fact")) {
         TJob job(data, arguments[2].toInt());
         if (job.Load() == 0) return WorkerFailed(home, QStringLiteral("load"));
         for (int i = 1; i <= arguments[3].toInt(); ++i) {
             if (mode == QLatin1String("title"))
                 job.PlanJob = kTitleKey.arg(i);
-            else
+            else if (mode == QLatin1String("plan"))
                 job.TimePlanExecution = i * kOneMinute;
+            else if (mode == QLatin1String("description"))
+                job.PlanJobDescription = kDescriptionKey.arg(i);
+            else
+                job.TimeFactExecution = i * kOneMinute;
             if (data.SaveJob(job) == 0) return WorkerFailed(home, QStringLiteral("save %1").arg(i));
         }
         return 0;
@@ -152,6 +163,18 @@ int RunWorker(const QStringList& arguments) {
             if (data.GetDateSequence() < day.toDouble()) return WorkerFailed(home, QStringLiteral("the horizon moved back"));
         }
         return 0;
+    }
+    if (mode == QLatin1String("die-writing")) {
+        TJob job(data, arguments[2].toInt());
+        if (job.Load() == 0) return WorkerFailed(home, QStringLiteral("load"));
+        data.BeginTrans();
+        job.PlanJob = QStringLiteral("Не сохранено");
+        if (data.SaveJob(job) == 0) return WorkerFailed(home, QStringLiteral("save"));
+        data.ExecSQL(QStringLiteral("insert into Customer (NameCustomer) values (?)"), {QStringLiteral("Не сохранён")});
+        data.SetConfigNumber(QStringLiteral("datesequence"), TClock::Today() + 1000);
+        out << "written" << Qt::endl;
+        QThread::sleep(600);
+        return WorkerFailed(home, QStringLiteral("not killed"));
     }
     return WorkerFailed(home, QStringLiteral("unknown mode ") + mode);
 }
@@ -241,6 +264,49 @@ void TestTwoPrograms::manySavesOfOtherFieldsAllSurvive() {
     QCOMPARE(job.PlanJob, kTitleKey.arg(kSaves));
     QCOMPARE(MinuteOfDay(job.TimePlanExecution), kSaves);
     QCOMPARE(MinuteOfDay(job.TimePlanStart), 10 * 60);
+}
+
+void TestTwoPrograms::fourProgramsEditingOneRecordLoseNoUpdate() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int id = StoreJob(data);
+    constexpr int kSaves = 200;
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (const char* mode : {"title", "plan", "description", "fact"})
+        programs.push_back(StartWorker({QLatin1String(mode), BasePath(home), QString::number(id), QString::number(kSaves)}));
+    for (auto& program : programs) QVERIFY(Finished(*program));
+    TJob job(data, id);
+    QCOMPARE(job.Load(), id);
+    QCOMPARE(job.PlanJob, kTitleKey.arg(kSaves));
+    QCOMPARE(MinuteOfDay(job.TimePlanExecution), kSaves);
+    QCOMPARE(job.PlanJobDescription, kDescriptionKey.arg(kSaves));
+    QCOMPARE(MinuteOfDay(job.TimeFactExecution), kSaves);
+    QCOMPARE(MinuteOfDay(job.TimePlanStart), 10 * 60);
+}
+
+void TestTwoPrograms::killedProgramInsideTransactionLeavesNothing() {
+    TTestHome home;
+    TdmMain& data = home.Data();
+    const int id = StoreJob(data);
+    const TDateTime horizon = TClock::Today() + 30;
+    data.SetConfigNumber(QStringLiteral("datesequence"), horizon);
+    auto writer = StartWorker({QStringLiteral("die-writing"), BasePath(home), QString::number(id)});
+    while (!writer->canReadLine()) QVERIFY2(writer->waitForReadyRead(30000), "the second program wrote nothing");
+    QCOMPARE(writer->readLine().trimmed(), QByteArray("written"));
+    writer->kill();
+    QVERIFY(writer->waitForFinished(30000));
+    QCOMPARE(writer->exitStatus(), QProcess::CrashExit);
+    // The killed program's work is gone whole, and its locks with it: this program writes at once.
+    TJob job(data, id);
+    QCOMPARE(job.Load(), id);
+    QCOMPARE(job.PlanJob, QStringLiteral("Отчёт"));
+    QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Customer")).toInt(), 0);
+    QCOMPARE(data.GetDateSequence(), horizon);
+    job.PlanJob = QStringLiteral("После");
+    QCOMPARE(data.SaveJob(job), id);
+    QCOMPARE(data.SelectValue(QStringLiteral("select PlanJob from Job where IDJob=?"), {id}).toString(),
+             QStringLiteral("После"));
+    QVERIFY(home.Prompt.Errors.isEmpty());
 }
 
 void TestTwoPrograms::saveRacingDeletionNeverRecreates() {

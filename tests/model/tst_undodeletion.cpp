@@ -9,6 +9,7 @@
 #include "support/InsertRow.h"
 #include "support/RuleFixture.h"
 #include "support/TableSnapshot.h"
+#include "support/RefusingTrigger.h"
 #include "support/TestHome.h"
 
 // Undoing a deletion: what comes back, what is refused, and how long deletions are kept.
@@ -377,9 +378,7 @@ void TestUndoDeletion::aRolledBackDeletionLeavesNoEntry() {
     TTestHome home;
     TdmMain& data = home.Data();
     const int customer = InsertRow(data, "Customer", {{"NameCustomer", "Ромашка"}});
-    data.ExecSQL(
-        "create trigger NoCustomerDelete after delete on Customer begin select raise(abort, "
-        "'нельзя'); end");
+    AddRefusingTrigger(data, "NoCustomerDelete", "after delete", "Customer", "нельзя");
     QCOMPARE(data.DeleteCustomer(customer), 0);
     QCOMPARE(LogSize(data), 0);
     QCOMPARE(Count(data, "Customer"), 1);

@@ -4,6 +4,8 @@
 #include "model/Job.h"
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
+#include "support/RefusingTrigger.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 // Series of job copies: the horizon, extension of a series, series-wide edits and reminders.
@@ -144,9 +146,8 @@ void TestSeries::failedGenerationKeepsHorizon() {
     // are made before the second series fails.
     data.ExecSQL(QStringLiteral("update Job set TimePlanStart=?, RemindFor=7 where FidPeriodicity=?"),
                  {EncodeTime(9, 0), series});
-    data.ExecSQL(QStringLiteral("create trigger NoCopy before insert on Job when new.JobDate=%1 and new.PlanJob='Полив' "
-                                "begin select raise(abort, 'нет'); end")
-                     .arg(T + 6));
+    AddRefusingTrigger(data, QStringLiteral("NoCopy"), QStringLiteral("before insert"), QStringLiteral("Job"),
+                       QStringLiteral("нет"), QStringLiteral("new.JobDate=%1 and new.PlanJob='Полив'").arg(T + 6));
     data.LoadDueReminders();
     data.ExtendSeriesHorizon(T + 7);
     QCOMPARE(data.GetDateSequence(), T);
@@ -159,7 +160,7 @@ void TestSeries::failedGenerationKeepsHorizon() {
     QCOMPARE(data.TransactionLevel(), 0);
 
     // The next look tries again.
-    data.ExecSQL(QStringLiteral("drop trigger NoCopy"));
+    DropRefusingTrigger(data, QStringLiteral("NoCopy"), QStringLiteral("Job"));
     data.ExtendSeriesHorizon(T + 7);
     QCOMPARE(data.GetDateSequence(), T + 7);
     QCOMPARE(Offsets(data, series), Range(0, 7));
@@ -188,6 +189,7 @@ void TestSeries::farDayGeneratesTenYearsAtMost() {
 }
 
 void TestSeries::readOnlyBaseShowsWithoutGenerating() {
+    SKIP_ON_SERVER("a read-only base is a file the user may not write; on a server it is the login's rights");
     TTestHome home;
     TdmMain& data = home.Data();
     data.SetConfigNumber(QStringLiteral("datesequence"), T);
@@ -205,9 +207,8 @@ void TestSeries::failedBatchKeepsTheBatchesBefore() {
     TdmMain& data = home.Data();
     data.SetConfigNumber(QStringLiteral("datesequence"), T);
     const int series = StoreSeries(data, QStringLiteral("Зарядка"), 0, {}, QStringLiteral("0"));
-    data.ExecSQL(QStringLiteral("create trigger NoCopy before insert on Job when new.JobDate=%1 "
-                                "begin select raise(abort, 'диск полон'); end")
-                     .arg(T + 80));
+    AddRefusingTrigger(data, QStringLiteral("NoCopy"), QStringLiteral("before insert"), QStringLiteral("Job"),
+                       QStringLiteral("диск полон"), QStringLiteral("new.JobDate=%1").arg(T + 80));
     QVERIFY(!data.ExtendSeriesHorizon(T + 100));
     QVERIFY(data.HorizonError().contains(QStringLiteral("диск полон")));
     // The days before the failed batch are generated and stored as such, once each.
@@ -217,7 +218,7 @@ void TestSeries::failedBatchKeepsTheBatchesBefore() {
     QCOMPARE(data.TransactionLevel(), 0);
     QVERIFY(!home.Prompt.ProgressOpen);
 
-    data.ExecSQL(QStringLiteral("drop trigger NoCopy"));
+    DropRefusingTrigger(data, QStringLiteral("NoCopy"), QStringLiteral("Job"));
     QVERIFY(data.ExtendSeriesHorizon(T + 100));
     QCOMPARE(Offsets(data, series), Range(0, 100));
 }
@@ -289,8 +290,8 @@ void TestSeries::seriesEditLeavesModifiedCopies() {
     job.RemindFor = 4;
     job.FidCustomer = 9;
     QCOMPARE(data.SaveJob(job), FirstJob(data, series));
-    QCOMPARE(data.SelectValue(QStringLiteral("select group_concat(PlanJob || ':' || coalesce(FidCustomer, '-') || ':' || "
-                                             "coalesce(RemindFor, '-'), '|') from (select * from Job order by JobDate)"))
+    QCOMPARE(data.SelectValue(QStringLiteral("select group_concat(PlanJob || ':' || coalesce(cast(FidCustomer as text), '-') || ':' || "
+                                             "coalesce(cast(RemindFor as text), '-'), '|') from (select * from Job order by JobDate) as Copies"))
                  .toString(),
              QStringLiteral("Утренняя зарядка:9:4|Утренняя зарядка:9:4|Зарядка:-:-|Утренняя зарядка:9:4"));
     QCOMPARE(data.SelectValue(QStringLiteral("select count(*) from Reminder")).toInt(), 3);

@@ -18,6 +18,7 @@
 #include "support/InsertRow.h"
 #include "support/SecondProgram.h"
 #include "support/SmallDisk.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -403,6 +404,7 @@ void TestCalendarExport::readOnlyBaseExportsWithStableUids_data() {
 }
 
 void TestCalendarExport::readOnlyBaseExportsWithStableUids() {
+    SKIP_ON_SERVER("a read-only base is a file the user may not write; on a server it is the login's rights");
     QFETCH(bool, namedBefore);
     TdmMain& data = FHome->Data();
     AddJob(data, QStringLiteral("Дело"), EncodeDate(2027, 3, 2));

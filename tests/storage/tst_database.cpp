@@ -6,6 +6,7 @@
 #include "storage/SqlFunctions.h"
 #include "storage/TimeHelpers.h"
 #include "storage/TransactionScope.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 
 class TestDatabase : public QObject {
@@ -46,7 +47,24 @@ void TestDatabase::refusedFiles_data() {
 void TestDatabase::refusedFiles() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
+    if (kind != QLatin1String("newer")) SKIP_ON_SERVER("what is refused here is a file whatever the engine");
     TTestHome home;
+    if (TestsOnServer()) {
+        // A server base made by a newer program is refused as a file is.
+        const QString address = home.CreateBase();
+        TdmMain& setup = home.Data(false);
+        QVERIFY(setup.OpenDatabaseFile(address));
+        setup.SetMinProgramVersion(QStringLiteral("1.0.1"));
+        setup.CloseConnection();
+        TdmMain data;
+        TScriptedPrompt prompt;
+        data.SetPrompt(&prompt);
+        QVERIFY(!data.OpenDatabaseFile(address));
+        QVERIFY(!data.IsConnected());
+        QCOMPARE(prompt.Errors, QStringList(QStringLiteral("Для работы с выбранной базой (версия 1.0.4) требуется более "
+                                                           "новая версия программы (1.0.1) чем текущая (1.0.0)")));
+        return;
+    }
     const QString name = QStringLiteral("data/other.zaro");
     const QString path = home.Path(name);
     QDir().mkpath(home.Path(QStringLiteral("data")));

@@ -72,3 +72,23 @@ bool TPgTestBase::Exec(const QString& sql) const {
     if (!error.isEmpty()) qWarning("%s: %s", qPrintable(sql), qPrintable(error));
     return error.isEmpty();
 }
+
+bool TPgTestBase::AddTestFunctions() const {
+    return Exec(QStringLiteral(
+        "create function zaro_test_concat(joined text, value anyelement, separator text) returns text "
+        "language sql immutable as $$ select case when value is null then joined when joined is null then "
+        "value::text else joined || separator || value::text end $$; "
+        "create function zaro_test_concat(joined text, value anyelement) returns text language sql immutable as "
+        "$$ select zaro_test_concat(joined, value, ',') $$; "
+        "create aggregate group_concat(anyelement) (sfunc = zaro_test_concat, stype = text); "
+        "create aggregate group_concat(anyelement, text) (sfunc = zaro_test_concat, stype = text); "
+        // Counted in a setting of the session, as SQLite counts a connection's changes; a sequence would
+        // move the key that lastval() tells of the row just inserted.
+        "create function total_changes() returns bigint language sql as "
+        "$$ select coalesce(nullif(current_setting('zaro_test.changes', true), ''), '0')::bigint $$; "
+        "create function zaro_test_count_change() returns trigger language plpgsql as "
+        "$$ begin perform set_config('zaro_test.changes', (total_changes() + 1)::text, false); return null; end $$; "
+        "do $$ declare t record; begin for t in select tablename from pg_tables where schemaname = 'public' loop "
+        "execute format('create trigger zaro_test_changes after insert or update or delete on %I for each row "
+        "execute function zaro_test_count_change()', t.tablename); end loop; end $$"));
+}

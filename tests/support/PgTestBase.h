@@ -18,6 +18,10 @@ public:
     // The login the test server asks a password of (its password is "secret"), made when missing,
     // with the data rights of a daily user on this database; returns its name.
     QString PasswordLogin() const;
+    // Gives the base the two functions of SQLite that tests read it with: group_concat, and
+    // total_changes (the rows this connection wrote, counted by triggers on every table).
+    // Call it once the base's tables are made.
+    bool AddTestFunctions() const;
     // Runs a statement on the new database as the server's superuser; false and a warning on error.
     bool Exec(const QString& sql) const;
 

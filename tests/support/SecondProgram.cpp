@@ -22,4 +22,4 @@ int WorkerFailed(const TTestHome& home, const QString& what) {
     return 1;
 }
 
-QString BasePath(TTestHome& home) { return home.Path(QStringLiteral("data/qel.zaro")); }
+QString BasePath(TTestHome& home) { return home.BaseAddress(); }

@@ -16,5 +16,5 @@ std::unique_ptr<QProcess> StartWorker(const QStringList& arguments);
 bool Finished(QProcess& process);
 // The second program's failure: what failed and the errors it was told, on standard error; status 1.
 int WorkerFailed(const TTestHome& home, const QString& what);
-// The base file of the test's program folder that both programs open.
+// The base of the test's program folder that both programs open: its file, or its server database.
 QString BasePath(TTestHome& home);

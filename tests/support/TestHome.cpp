@@ -2,10 +2,24 @@
 
 #include <QSettings>
 #include <QTest>
+#include <QTextStream>
+#include <cstdlib>
 
 #include "storage/Clock.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Schema.h"
+#include "storage/ServerBase.h"
+#include "support/PgTestBase.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+const QString kOwnBase = QStringLiteral("data/qel.zaro");
+
+// The status by which the test command counts a program as skipped (SKIP_RETURN_CODE).
+constexpr int kSkipped = 77;
+
+}  // namespace
 
 TTestHome::TTestHome() {
     TProgramFolder::SetOverride(FDir.path());
@@ -15,8 +29,27 @@ TTestHome::TTestHome() {
 
 TTestHome::~TTestHome() {
     FData.reset();
+    FServerBase.reset();
     TProgramFolder::SetOverride(QString());
     TClock::Reset();
+}
+
+void TTestHome::NameEmptyBase() {
+    if (!TestsOnServer()) return;
+    FServerBase = std::make_unique<TPgTestBase>();
+    if (!FServerBase->IsReady()) {
+        // Not a failure of the program: the whole run on the server engine is skipped.
+        QTextStream(stdout) << "SKIP: " << FServerBase->SkipReason() << Qt::endl;
+        std::_Exit(kSkipped);
+    }
+    QSettings ini(FDir.filePath(QStringLiteral("ZARO.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Defaults/Database"), FServerBase->Address());
+    ini.sync();
+    if (FData) FData->Settings().SetDatabase(FServerBase->Address());
+}
+
+QString TTestHome::BaseAddress() const {
+    return FServerBase ? FServerBase->Address() : FDir.filePath(kOwnBase);
 }
 
 QString TTestHome::Path(const QString& relative) const {
@@ -25,6 +58,12 @@ QString TTestHome::Path(const QString& relative) const {
 
 QString TTestHome::CreateBase(const QString& name) {
     QString error;
+    if (TestsOnServer() && name == kOwnBase) {
+        NameEmptyBase();
+        if (!CreateServerBase(FServerBase->Address(), error)) qFatal("cannot create a test base: %s", qPrintable(error));
+        if (!FServerBase->AddTestFunctions()) qFatal("cannot add the test functions to the server base");
+        return FServerBase->Address();
+    }
     const QString path = FDir.filePath(name);
     if (!CreateBaseFile(path, error)) qFatal("cannot create a test base: %s", qPrintable(error));
     return path;

@@ -16,6 +16,7 @@
 #include "storage/ChangeMessages.h"
 #include "storage/Clock.h"
 #include "storage/TimeHelpers.h"
+#include "support/RefusingTrigger.h"
 #include "support/TestHome.h"
 #include "JobEditorTesting.h"
 #include "editors/widgets/JobEditorChoosers.h"
@@ -537,7 +538,7 @@ void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
     TFormEditJob form(data);
     QVERIFY(ShowEditor(form, job));
     QTest::keyClicks(form.EditPlanJob, QStringLiteral("Call the bank"));
-    data.ExecSQL(QStringLiteral("pragma query_only=1"));
+    RefuseWritesOfConnection(data, true);
     QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
     QCOMPARE(home.Prompt.Errors.size(), 1);
     QVERIFY2(home.Prompt.Errors[0].contains(QStringLiteral("только для чтения")), qPrintable(home.Prompt.Errors[0]));
@@ -547,7 +548,7 @@ void TestFormEditJob::refusedSaveKeepsWhatWasTyped() {
     QVERIFY(form.Modified());
     QCOMPARE(form.EditPlanJob->text(), QStringLiteral("Call the bank"));
 
-    data.ExecSQL(QStringLiteral("pragma query_only=0"));
+    RefuseWritesOfConnection(data, false);
     QTest::mouseClick(form.ButtonOk(), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));

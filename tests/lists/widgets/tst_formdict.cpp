@@ -5,6 +5,7 @@
 #include "lists/widgets/DictModel.h"
 #include "lists/widgets/FormDict.h"
 #include "storage/MyQuery.h"
+#include "support/RefusingTrigger.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -179,9 +180,9 @@ void TestFormDict::ctrlDDeletesTheCurrentRowWithoutAsking() {
 
 void TestFormDict::aRefusedWriteIsToldAndTheStoredRowsShowAgain() {
     TdmMain& data = FHome->Data();
-    data.ExecSQL("create trigger NoNewPlace before insert on JobPlace begin select raise(abort, 'места не добавляются'); end");
-    data.ExecSQL("create trigger NoPlaceChange before update on JobPlace begin select raise(abort, 'места не меняются'); end");
-    data.ExecSQL("create trigger NoPlaceDelete before delete on JobPlace begin select raise(abort, 'места не удаляются'); end");
+    AddRefusingTrigger(data, "NoNewPlace", "before insert", "JobPlace", "места не добавляются");
+    AddRefusingTrigger(data, "NoPlaceChange", "before update", "JobPlace", "места не меняются");
+    AddRefusingTrigger(data, "NoPlaceDelete", "before delete", "JobPlace", "места не удаляются");
     TFormDict& form = Open("JobPlace");
     const QStringList stored = Stored("JobPlace");
 
@@ -193,7 +194,8 @@ void TestFormDict::aRefusedWriteIsToldAndTheStoredRowsShowAgain() {
     QTest::keyClick(form.Grid(), Qt::Key_D, Qt::ControlModifier);
 
     QCOMPARE(FHome->Prompt.Errors.size(), 3);
-    QVERIFY2(FHome->Prompt.Errors[0].startsWith("Ошибка базы данных") && FHome->Prompt.Errors[0].contains("места не добавляются"),
+    const QString failure = FHome->Data().IsServerBase() ? "Ошибка сервера базы" : "Ошибка базы данных";
+    QVERIFY2(FHome->Prompt.Errors[0].startsWith(failure) && FHome->Prompt.Errors[0].contains("места не добавляются"),
              qPrintable(FHome->Prompt.Errors[0]));
     QVERIFY(FHome->Prompt.Errors[1].contains("места не меняются"));
     QVERIFY(FHome->Prompt.Errors[2].contains("места не удаляются"));

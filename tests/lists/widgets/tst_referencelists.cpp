@@ -17,6 +17,7 @@
 #include "lists/widgets/Grid.h"
 #include "lists/widgets/ListWindows.h"
 #include "model/Job.h"
+#include "support/TestEngine.h"
 #include "support/TestHome.h"
 #include "ui/widgets/ChangeEvent.h"
 
@@ -144,6 +145,7 @@ void TestReferenceLists::deletingACustomerAsksNothingAndLeavesEveryListAndLookup
 }
 
 void TestReferenceLists::aRefusedDeleteIsToldAndBroadcastsNothing() {
+    SKIP_ON_SERVER("a read-only base is a file the user may not write; on a server it is the login's rights");
     QPointer<TFormBaseList> list = OpenList(FrameFactory<TFrameListCustomer>(Data()));
     int broadcasts = 0;
     QVERIFY(FHome->ReopenReadOnly());

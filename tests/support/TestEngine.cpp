@@ -1,0 +1,7 @@
+#include "support/TestEngine.h"
+
+#include <QtGlobal>
+
+bool TestsOnServer() {
+    return qEnvironmentVariable("ZARO_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
