@@ -4,7 +4,7 @@
 Runs in the X session of DISPLAY (scripts/xsession.sh: Xvfb, openbox, trayer). Each round starts,
 one after the other, the floor program, the window on a copy of the base, and the window started to
 the tray (--minimized); the order is the same in every round, so a change in the machine's load
-touches all three alike, and each ratio is taken within its round.
+touches them all alike, and each ratio is taken within its round.
 
 For every start:
 - first window: from the start of the process until it reports, with ZARO_MARK_FIRST_WINDOW set,
@@ -14,7 +14,11 @@ For every start:
 - peak memory: the process's VmHWM once settled.
 Then the process is ended (SIGTERM).
 
-usage: window_startup.py --gui ZARO-GUI --floor ZARO-FLOOR-WINDOW --base BASE [--rounds N] [--out FILE]
+With --before OTHER-GUI (an earlier build of zaro-gui) each round also starts that one, both ways,
+so a change is measured against the same floor starts.
+
+usage: window_startup.py --gui ZARO-GUI --floor ZARO-FLOOR-WINDOW --base BASE [--before OTHER-GUI]
+                         [--rounds N] [--out FILE]
 """
 
 import argparse
@@ -104,6 +108,7 @@ def main():
     parser.add_argument("--gui", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--base", required=True)
+    parser.add_argument("--before")
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--out")
     args = parser.parse_args()
@@ -118,8 +123,11 @@ def main():
         os.mkdir(home)
         env = dict(os.environ, ZARO_MARK_FIRST_WINDOW="1", QT_QPA_PLATFORM="xcb", ZARO_NEW_VERSION_URL="")
         window = [args.gui, "--home", home, "--base", base, "--no-splash"]
-        cases = [
-            ("floor: bare Qt Widgets window, one label", [args.floor]),
+        cases = [("floor: bare Qt Widgets window, one label", [args.floor])]
+        if args.before:
+            earlier = [args.before] + window[1:]
+            cases += [("before: the window", earlier), ("before: a start to the tray", earlier + ["--minimized"])]
+        cases += [
             ("the window (`zaro-gui --base BASE --no-splash`)", window),
             ("a start to the tray (`... --minimized`)", window + ["--minimized"]),
         ]
@@ -168,8 +176,8 @@ def main():
         cells.append(str(len(rows)))
         lines.append("| " + " | ".join(cells) + " |")
     load = os.getloadavg()
-    lines += ["", "Rounds: %d, in each the three starts one after the other; medians; load average at the end "
-              "%.1f." % (args.rounds, load[0])]
+    lines += ["", "Rounds: %d, in each the %d starts one after the other; medians; load average at the end "
+              "%.1f." % (args.rounds, len(cases), load[0])]
     text = "\n".join(lines) + "\n"
     sys.stdout.write(text)
     if args.out:

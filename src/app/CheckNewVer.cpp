@@ -143,3 +143,7 @@ void TCheckNewVer::Finish(const QString& result) {
     FBody.squeeze();
     Q_EMIT Finished(result);
 }
+
+// The meta-object code stays in this object: a command that never starts the window links
+// neither it nor the network library it needs.
+#include "moc_CheckNewVer.cpp"

@@ -159,3 +159,7 @@ void TSingleInstance::SetHandler(THandler handler) {
     const auto pending = std::exchange(FPending, {});
     for (const auto& [arguments, workingFolder] : pending) Deliver(arguments, workingFolder);
 }
+
+// The meta-object code stays in this object: a command that never starts the window links
+// neither it nor the network library it needs.
+#include "moc_SingleInstance.cpp"

@@ -99,7 +99,11 @@ int TCommandLine::HorizonFailed(const TdmMain& data) {
 }
 
 bool TCommandLine::OpenBase(TdmMain& data) {
-    return data.OpenDatabaseFile(data.Settings().GetDatabase());
+    if (!data.OpenDatabaseFile(data.Settings().GetDatabase())) return false;
+    // A command reads its rows once, in a fresh process: through a memory map of the file rather
+    // than a read call per page.
+    if (!data.IsServerBase()) data.SelectValue(QStringLiteral("pragma mmap_size=268435456"));
+    return true;
 }
 
 bool TCommandLine::NeedsUserSettings(const QString& command) const {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -170,6 +171,17 @@ void TFormMain::HandleChange(int message, long long wParam, long long lParam) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    // The start's first window (this one, or the tray icon) is exposed; it paints while the expose
+    // is handled, after this filter, so the rest of the start is queued behind it, twice: behind
+    // whatever the other filters queue for the same expose as well.
+    if (FStarting && event->type() == QEvent::Expose && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isExposed()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this, [this] { QMetaObject::invokeMethod(this, &TFormMain::FinishStart, Qt::QueuedConnection); },
+            Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == statusBar() || std::find(std::begin(FPanels), std::end(FPanels), watched) != std::end(FPanels))) {
         if (FData.IsConnected()) ShowComingEvents(true);

@@ -39,6 +39,10 @@ public:
     ~TFormMain() override;
 
     void OpenBase(bool interactive);
+    // The program's start: the window (or, minimised, the tray icon) comes up on the configured
+    // base first; the reminders, the day's copy and the questions that follow an open base wait
+    // until it has been painted.
+    void Start(bool minimized);
     void SetMainView(int view);
     int MainView() const { return FMainView; }
     TFrameBaseMain* MainFrame() const;
@@ -173,6 +177,10 @@ private:
     bool OpenAddress(const QUrl& url);
     // Takes the day's copy of the open base on a worker thread; a failure shows in the status bar.
     void StartBackup();
+    // What an open base sets going besides what the window shows.
+    void StartBaseWork();
+    // What the start left for after the first paint of its window or tray icon.
+    void FinishStart();
     // Before the base closes: waits for a copy under way, then copies the base if it changed.
     void FinishBackups();
     void WaitForBackup();
@@ -204,6 +212,8 @@ private:
     bool FQuitting = false;
     // The start's announcement of the coming events waits for the window started in the tray.
     bool FComingEventsOnShow = false;
+    // From Start until FinishStart: an opened base leaves its work to FinishStart.
+    bool FStarting = false;
     TAutoBackup FAutoBackup{FData};
     QThread* FBackupThread = nullptr;
     TBaseWatcher* FWatcher = nullptr;

@@ -1,17 +1,27 @@
 #include "app/widgets/FormMain.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "app/NewVersionNotice.h"
 #include "model/DmMain.h"
 #include "reminders/EventAnnouncement.h"
 #include "storage/Clock.h"
 #include "storage/Prompt.h"
+
+namespace {
+
+// How long a start waits for its window's first paint before it sets the reminders going anyway.
+constexpr int kFirstPaintWaitMs = 2000;
+
+}  // namespace
 
 void TFormMain::OpenBase(bool interactive) {
     FinishBackups();
@@ -34,6 +44,10 @@ void TFormMain::OpenBase(bool interactive) {
     FData.CalcFirstStartToday();
     FData.CalcDayFactTime();
     RefreshDayTotals();
+    if (!FStarting) StartBaseWork();
+}
+
+void TFormMain::StartBaseWork() {
     FData.StartReminderTimer(60000);
     if (FAutoBackup.DueAtOpen()) StartBackup();
     // After the window has come up, so a waiting announcement does not hold up the start, nor
@@ -45,6 +59,24 @@ void TFormMain::OpenBase(bool interactive) {
         if (isVisible()) ShowComingEvents(false);
         else FComingEventsOnShow = true;
     });
+}
+
+void TFormMain::Start(bool minimized) {
+    FStarting = true;
+    QCoreApplication::instance()->installEventFilter(this);
+    if (minimized) StartMinimized();
+    else show();
+    OpenBase(false);
+    // A start to the tray before the desktop has one paints nothing; nor may a desktop that holds
+    // the window back: the reminders are not kept waiting for long.
+    const bool painting = !minimized || QSystemTrayIcon::isSystemTrayAvailable();
+    QTimer::singleShot(painting ? kFirstPaintWaitMs : 0, this, &TFormMain::FinishStart);
+}
+
+void TFormMain::FinishStart() {
+    if (!std::exchange(FStarting, false)) return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (FData.IsConnected()) StartBaseWork();
 }
 
 void TFormMain::ShowComingEvents(bool force) {

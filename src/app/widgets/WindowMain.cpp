@@ -92,9 +92,7 @@ int RunWindow(int argc, char* argv[], const QStringList& arguments) {
 
     InstallEditors(data, prompt);
     TFormMain window(data, CreateMainView);
-    if (minimized) window.StartMinimized();
-    else window.show();
-    window.OpenBase(false);
+    window.Start(minimized);
     instance.SetHandler([&window](const QStringList& later, const QString& workingFolder) {
         TCliArguments request;
         request.Parse(later);
