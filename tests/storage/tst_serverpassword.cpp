@@ -9,6 +9,7 @@
 #include "storage/PgConnection.h"
 #include "storage/ServerBase.h"
 #include "storage/ServerPasswords.h"
+#include "support/FilesHolding.h"
 #include "support/PgTestBase.h"
 #include "support/TestHome.h"
 
@@ -32,16 +33,6 @@ QString PasswordAddress(const TPgTestBase& pg) {
     QUrl url(pg.Address());
     url.setUserName(pg.PasswordLogin());
     return url.toString();
-}
-
-QStringList FilesHolding(const QString& folder, const QString& text) {
-    QStringList found;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8())) found << file.fileName();
-    }
-    return found;
 }
 
 }  // namespace

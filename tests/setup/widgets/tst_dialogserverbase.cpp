@@ -21,6 +21,7 @@
 #include "setup/widgets/DialogServerBase.h"
 #include "storage/ServerBase.h"
 #include "storage/ServerPasswords.h"
+#include "support/FilesHolding.h"
 #include "support/PgTestBase.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestHome.h"
@@ -71,17 +72,6 @@ QLineEdit* PasswordField(QInputDialog* dialog) { return dialog->findChild<QLineE
 void TypePassword(QInputDialog* dialog, const QString& password) {
     QTest::keyClicks(PasswordField(dialog), password);
     QTest::keyClick(PasswordField(dialog), Qt::Key_Return);
-}
-
-// Every file under folder that holds text.
-QStringList FilesHolding(const QString& folder, const QString& text) {
-    QStringList found;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8())) found << file.fileName();
-    }
-    return found;
 }
 
 }  // namespace
