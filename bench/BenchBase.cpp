@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "LargeBaseGenerator.h"
 #include "calendar/DayContent.h"
 #include "calendar/TimeScale.h"
+#include "storage/BaseCopy.h"
 #include "storage/Clock.h"
 #include "storage/DatabaseError.h"
 #include "storage/ProgramFolder.h"
@@ -98,7 +100,18 @@ bool TBenchBase::Setup() {
     }
     try {
         const QString work = b.FreshCopy(QStringLiteral("read.zaro"));
-        b.FData = b.OpenData(work, b.Prompt);
+        // With ZARO_BENCH_SERVER (the address of an empty server database) the data module reads
+        // the base from the server; the bare queries stay on the file, as the floor beside it.
+        const QString server = qEnvironmentVariable("ZARO_BENCH_SERVER");
+        if (!server.isEmpty()) {
+            QElapsedTimer timer;
+            timer.start();
+            QString error;
+            qint64 copied = 0;
+            if (!TBaseCopy::Run(work, server, error, copied)) throw EDatabaseError(error);
+            std::fprintf(stderr, "copied %lld rows to the server in %.1f s\n", copied, timer.elapsed() / 1000.0);
+        }
+        b.FData = b.OpenData(server.isEmpty() ? work : server, b.Prompt);
         TdmMain& data = *b.FData;
         b.Today = DateOf(data.GetConfigNumber(QStringLiteral("datesequence")));
         if (b.Today <= 0) throw EDatabaseError(QStringLiteral("the base has no series horizon"));

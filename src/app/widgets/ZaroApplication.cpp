@@ -1,5 +1,6 @@
 #include "app/widgets/ZaroApplication.h"
 
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -52,6 +53,9 @@ void TZaroApplication::QuitOnTerminationRequest() {
         char byte;
         while (read(TerminationPipe[0], &byte, 1) > 0) {
         }
+        // The window system's news comes first: a window moved or resized just before the signal
+        // is kept where the user left it, not where the program last heard it was.
+        QGuiApplication::sync();
         // Unlike quit(), which closes the windows first, this asks no question.
         QCoreApplication::exit(0);
     });
